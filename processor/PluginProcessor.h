@@ -1,0 +1,129 @@
+#pragma once
+
+#include "processor/FactoryPresets.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The one object behind an effect instance. The VST3 client builds one per instance and
+// reaches it through the juce::AudioProcessor overrides below.
+//
+// Data members are public: the chain in dsp/ works on them directly, and the tests
+// inspect them. Only the processor's own operations and the chain write them.
+class MarvokAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using ParameterLayout = juce::AudioProcessorValueTreeState::ParameterLayout;
+
+    MarvokAudioProcessor();
+    ~MarvokAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // Parameters
+    static ParameterLayout createParameterLayout();
+    static const juce::StringArray& getCabinetNames();
+
+    // The current plain value of a parameter: one atomic load, no lock, no allocation.
+    // An ID that is not a parameter reads as 0.
+    float getParameterValue (juce::StringRef parameterId) const noexcept;
+
+    // Programs
+    static const FactoryPresetTable& getFactoryPresets() noexcept;
+
+    //==============================================================================
+    // Cabinet impulse responses
+    static const char* getCabinetResourceName (int cabinetIndex) noexcept;
+    void loadBuiltInCabinet (int cabinetIndex);
+    void selectBuiltInCabinet (int cabinetIndex);
+    bool loadCustomImpulseResponse (const juce::File& file);
+
+    // The audio thread's per-block cabinet switch: drops a user file once "cabinet" moved away
+    // from its value at loading time, and requests the built-in cabinet "cabinet" names when due.
+    void switchCabinetForBlock() noexcept;
+
+    // Takes and clears the clip flag in one atomic exchange.
+    bool consumeClipFlag() noexcept;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
+    std::array<std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>>, 3> latencyDelays;
+    juce::dsp::Convolution cabinetConvolution;
+    juce::dsp::Limiter<float> outputLimiter;
+    juce::AudioBuffer<float> preCabinetBuffer;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGain, driveGain, bassGain, midGain,
+        trebleGain, presenceGain, depthGain, masterGain;
+
+    float gateEnvelope[2] {};
+    float gateGain[2] {};
+    float pedalSplitState[2] {};
+    float pedalBandLowState[2] {};
+    float pedalBandHighState[2] {};
+    float pedalToneState[2] {};
+    float toneLowState[2] {};
+    float toneMidState[2] {};
+    float preampShelfState[2] {};
+    float stageHighPassState[3][2] {};
+    float depthShelfState[2] {};
+    float depthPeakX1[2] {};
+    float depthPeakX2[2] {};
+    float depthPeakY1[2] {};
+    float depthPeakY2[2] {};
+    float presenceState[2] {};
+    float outputLowPassState[2] {};
+    float outputBassShelfState[2] {};
+    float outputHighPassState[2] {};
+    float outputHighPassLastInput[2] {};
+
+    float currentSampleRate = 44100.0f;
+    int currentProgram = 0;
+
+    std::atomic<int> loadedCabinetIndex { 1 };
+    std::atomic<int> customIrCabinetIndex { 1 };
+    std::atomic<bool> customIrActive { false };
+    std::atomic<bool> outputClipped { false };
+
+    //==============================================================================
+    // Cabinet request plumbing (see CabinetLibrary.cpp).
+    // The convolution's command queue takes requests from one thread at a time; this flag
+    // is that guard. The audio thread only ever tries it.
+    std::atomic_flag impulseResponseRequestGuard = ATOMIC_FLAG_INIT;
+    // Counts the requests handed to the convolution, so tests can see them.
+    std::atomic<int> impulseResponseRequestCount { 0 };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarvokAudioProcessor)
+};
