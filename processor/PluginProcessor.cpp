@@ -1,23 +1,11 @@
 #include "processor/PluginProcessor.h"
 
-namespace
-{
-// The store builds its adapters from the unsnapped default ("input" would read 9.5e-07 dB
-// instead of 0). Writing each parameter's own value once makes the store re-read it snapped.
-void snapFreshValues (juce::AudioProcessorValueTreeState& store)
-{
-    for (auto* parameter : store.processor.getParameters())
-        parameter->setValue (parameter->getValue());
-}
-} // namespace
-
 MarvokAudioProcessor::MarvokAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    snapFreshValues (apvts);
     loadBuiltInCabinet (1);
 }
 

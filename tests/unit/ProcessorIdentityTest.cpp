@@ -1,0 +1,70 @@
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST (ProcessorIdentity, FreshInstanceAnswers)
+{
+    MarvokAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Marvok");
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getNumPrograms(), 7);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
+    EXPECT_FALSE (p.supportsMPE());
+    EXPECT_EQ (p.getBypassParameter(), nullptr);
+    EXPECT_EQ (p.getLatencySamples(), 0);
+}
+
+TEST (ProcessorIdentity, BusesAreStereoInputAndOutput)
+{
+    MarvokAudioProcessor p;
+    ASSERT_EQ (p.getBusCount (true), 1);
+    ASSERT_EQ (p.getBusCount (false), 1);
+    const auto* in = p.getBus (true, 0);
+    const auto* out = p.getBus (false, 0);
+    EXPECT_EQ (in->getName(), "Input");
+    EXPECT_EQ (out->getName(), "Output");
+    EXPECT_EQ (in->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (out->getCurrentLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (in->isEnabledByDefault());
+    EXPECT_TRUE (out->isEnabledByDefault());
+}
+
+TEST (ProcessorIdentity, MembersStartAsConstructed)
+{
+    MarvokAudioProcessor p;
+    EXPECT_EQ (p.loadedCabinetIndex.load(), 1);
+    EXPECT_EQ (p.customIrCabinetIndex.load(), 1);
+    EXPECT_FALSE (p.customIrActive.load());
+    EXPECT_FALSE (p.outputClipped.load());
+    EXPECT_EQ (p.currentSampleRate, 44100.0f);
+    for (const auto& slot : p.oversamplers)
+        EXPECT_EQ (slot, nullptr);
+    for (const auto& slot : p.latencyDelays)
+        EXPECT_EQ (slot, nullptr);
+    EXPECT_EQ (p.preCabinetBuffer.getNumChannels(), 0);
+    EXPECT_EQ (p.preCabinetBuffer.getNumSamples(), 0);
+    for (auto* smoother : { &p.inputGain, &p.driveGain, &p.bassGain, &p.midGain, &p.trebleGain, &p.presenceGain,
+                            &p.depthGain, &p.masterGain })
+    {
+        EXPECT_EQ (smoother->getCurrentValue(), 0.0f);
+        EXPECT_EQ (smoother->getTargetValue(), 0.0f);
+        EXPECT_FALSE (smoother->isSmoothing());
+    }
+    EXPECT_EQ (p.gateGain[0], 0.0f);
+    EXPECT_EQ (p.outputHighPassLastInput[1], 0.0f);
+}
+
+TEST (ProcessorIdentity, TwoInstancesShareNoState)
+{
+    MarvokAudioProcessor a, b;
+    a.apvts.getParameter ("drive")->setValueNotifyingHost (1.0f);
+    a.customIrActive = true;
+    EXPECT_EQ (b.getParameterValue ("drive"), 18.0f);
+    EXPECT_FALSE (b.customIrActive.load());
+    EXPECT_NE (&a.apvts.state, &b.apvts.state);
+}
