@@ -1,0 +1,67 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+// The stages of one pass of the amplifier chain over a block of at most the prepared size.
+// They are free functions on the processor's members so tests can drive each one on its own.
+namespace marvok::chain
+{
+using Block = juce::dsp::AudioBlock<float>;
+
+// The eight gain smoothers with the parameter whose decibel value each one follows, in the
+// order in which they are started and given targets.
+struct SmootherBinding
+{
+    juce::SmoothedValue<float> MarvokAudioProcessor::*smoother;
+    const char* parameterId;
+};
+
+inline constexpr SmootherBinding gainSmoothers[] {
+    { &MarvokAudioProcessor::inputGain, "input" },       { &MarvokAudioProcessor::driveGain, "drive" },
+    { &MarvokAudioProcessor::bassGain, "bass" },         { &MarvokAudioProcessor::midGain, "mid" },
+    { &MarvokAudioProcessor::trebleGain, "treble" },     { &MarvokAudioProcessor::presenceGain, "presence" },
+    { &MarvokAudioProcessor::depthGain, "depth" },       { &MarvokAudioProcessor::masterGain, "master" },
+};
+
+// One-pole coefficients of the preamp, all at the oversampled rate.
+struct PreampCoefficients
+{
+    float toneLow, toneMid, preampShelf, pedalSplit, pedalBandLow, pedalBandHigh, pedalTone, depthShelf, presence,
+        stageHighPass;
+};
+
+PreampCoefficients makePreampCoefficients (float oversampledRate, float odTone, int voicingRow) noexcept;
+
+// Everything computed once per block for the stages after the gate.
+struct BlockValues
+{
+    int oversamplingIndex = 0;
+    int factor = 2;
+    float oversampledRate = 88200.0f;
+    int voicingRow = 0;
+    PreampCoefficients coefficients {};
+    bool pedalOn = false;
+    float pedalDriveGain = 1.0f;
+    float pedalLevelGain = 1.0f;
+    float driveCompensation = 1.0f;
+};
+
+// The whole chain from the gate to the clip flag, for a powered, prepared processor.
+void processPiece (MarvokAudioProcessor& p, Block block);
+
+// Noise gate at the host rate, in place.
+void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept;
+
+// Choices, cabinet switch, coefficients and smoother targets of one block.
+BlockValues beginBlock (MarvokAudioProcessor& p);
+
+// The preamp on an up-sampled block (n * factor samples per channel).
+void runPreamp (MarvokAudioProcessor& p, const BlockValues& values, Block oversampled) noexcept;
+
+// Down-sampling, latency alignment, cabinet and bypass.
+void runCabinetSection (MarvokAudioProcessor& p, const BlockValues& values, Block block) noexcept;
+
+// Cuts, bass shelf, gains and soft clip at the host rate; returns whether a sample reached the
+// clip level before the soft clip.
+bool runOutputLoop (MarvokAudioProcessor& p, const BlockValues& values, Block block) noexcept;
+} // namespace marvok::chain

@@ -1,0 +1,95 @@
+#include "dsp/AmpMath.h"
+#include "dsp/ChainStages.h"
+
+#include <math.h>
+
+namespace marvok::chain
+{
+namespace
+{
+int roundedChoice (float value, int maxIndex) noexcept
+{
+    return juce::jlimit (0, maxIndex, (int) roundf (value));
+}
+
+void gateChannel (float* samples, size_t numSamples, float& envelope, float& gain, bool gateOn, float threshold,
+                  float openCoefficient, float closeCoefficient) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const float x = samples[i];
+        envelope = (std::abs (x) - envelope) * openCoefficient + envelope;
+        const float target = (gateOn && envelope < threshold) ? 0.0f : 1.0f;
+        const float coefficient = target > gain ? openCoefficient : closeCoefficient;
+        gain = (target - gain) * coefficient + gain;
+        samples[i] = gain * x;
+    }
+}
+
+int chooseVoicingRow (const MarvokAudioProcessor& p) noexcept
+{
+    if (p.getParameterValue ("tightMode") > 0.5f)
+        return dsp::tightVoicingRow;
+    return roundedChoice (p.getParameterValue ("mode"), 2);
+}
+
+void setSmootherTargets (MarvokAudioProcessor& p) noexcept
+{
+    for (const auto& binding : gainSmoothers)
+        (p.*binding.smoother).setTargetValue (dsp::decibelsToGain (p.getParameterValue (binding.parameterId)));
+}
+} // namespace
+
+void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept
+{
+    const bool gateOn = p.getParameterValue ("gateEnabled") > 0.5f;
+    const float threshold = dsp::decibelsToGain (p.getParameterValue ("gateThreshold"));
+
+    const float fs = p.currentSampleRate;
+    const float openCoefficient = 1.0f - expf (-1.0f / (fs * 0.002f));
+    const float closeCoefficient = 1.0f - expf (-1.0f / (fs * 0.06f));
+
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        gateChannel (block.getChannelPointer (ch), block.getNumSamples(), p.gateEnvelope[ch], p.gateGain[ch], gateOn,
+                     threshold, openCoefficient, closeCoefficient);
+}
+
+PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow) noexcept
+{
+    using dsp::onePoleCoefficient;
+    PreampCoefficients c;
+    c.toneLow = onePoleCoefficient (180.0f, h);
+    c.toneMid = onePoleCoefficient (1400.0f, h);
+    c.preampShelf = onePoleCoefficient (120.0f, h);
+    c.pedalSplit = onePoleCoefficient (720.0f, h);
+    c.pedalBandLow = onePoleCoefficient (560.0f, h);
+    c.pedalBandHigh = onePoleCoefficient (900.0f, h);
+    c.pedalTone = onePoleCoefficient (dsp::pedalToneFrequency (odTone), h);
+    c.depthShelf = onePoleCoefficient (120.0f, h);
+    c.presence = onePoleCoefficient (3000.0f, h);
+    c.stageHighPass = onePoleCoefficient (dsp::stageHighPassFrequency (voicingRow), h);
+    return c;
+}
+
+BlockValues beginBlock (MarvokAudioProcessor& p)
+{
+    BlockValues v;
+    v.oversamplingIndex = roundedChoice (p.getParameterValue ("oversampling"), 2);
+    p.switchCabinetForBlock();
+
+    v.factor = (int) p.oversamplers[(size_t) v.oversamplingIndex]->getOversamplingFactor();
+    v.oversampledRate = (float) v.factor * p.currentSampleRate;
+
+    const float odTone = p.getParameterValue ("odTone");
+    v.voicingRow = chooseVoicingRow (p);
+    v.coefficients = makePreampCoefficients (v.oversampledRate, odTone, v.voicingRow);
+
+    setSmootherTargets (p);
+
+    v.pedalOn = p.getParameterValue ("pedalEnabled") > 0.5f;
+    v.pedalDriveGain = dsp::decibelsToGain (p.getParameterValue ("odDrive"));
+    v.pedalLevelGain = dsp::decibelsToGain (p.getParameterValue ("odLevel"));
+    v.driveCompensation = dsp::driveCompensation (p.getParameterValue ("drive"));
+    return v;
+}
+} // namespace marvok::chain
