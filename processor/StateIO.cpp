@@ -1,5 +1,125 @@
 #include "processor/PluginProcessor.h"
 
-// Interim: state save and restore are filled in with the state issue.
-void MarvokAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void MarvokAudioProcessor::setStateInformation (const void*, int) {}
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace
+{
+const juce::Identifier customImpulseResponsePathId { "customImpulseResponsePath" };
+const juce::Identifier parameterIdProperty { "id" };
+const juce::Identifier parameterValueProperty { "value" };
+
+// A block we write holds 26 tags. JUCE's XML reader, the tree conversion and the element's
+// destructor each recurse once per nesting level, so a block nested some ten thousand deep
+// would overflow the host's stack. The number of '<' bounds the depth; this bound leaves room
+// for ten times our own tags and stays far below any thread's stack.
+constexpr std::ptrdiff_t maxMarkupTags = 256;
+
+bool startsWithDoctype (const char* text, const char* end)
+{
+    static constexpr char doctype[] = "<!doctype";
+    constexpr auto doctypeLength = sizeof (doctype) - 1;
+
+    if ((size_t) (end - text) < doctypeLength)
+        return false;
+
+    return std::equal (doctype, doctype + doctypeLength, text,
+                       [] (char expected, char actual) { return expected == std::tolower ((unsigned char) actual); });
+}
+
+// Screens the XML text exactly as getXmlFromBinary will take it: the bytes from offset 8, no more
+// than the stored length or the bytes present, up to the first zero byte, where its string ends.
+// Besides the nesting bound, a document type declaration is refused: JUCE expands the entities it
+// declares recursively, and an entity that names itself recurses until the stack overflows.
+bool isSafeToParse (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (storedLength <= 0)
+        return false;
+
+    const auto* text = bytes + 8;
+    const auto* end = std::find (text, text + juce::jmin (sizeInBytes - 8, storedLength), '\0');
+
+    if (std::count (text, end, '<') > maxMarkupTags)
+        return false;
+
+    for (const auto* tag = std::find (text, end, '<'); tag != end; tag = std::find (tag + 1, end, '<'))
+        if (startsWithDoctype (tag, end))
+            return false;
+
+    return true;
+}
+
+// JUCE reads the text "nan" as a NaN, and a NaN passes every clamp and snap of the parameter
+// unchanged (each comparison with it is false), so it would reach the audio thread as a
+// parameter value. Such a value is replaced by the parameter's default before the store sees it.
+// Every child counts, whatever its type: the store binds a parameter to any child with its ID.
+void replaceNaNValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& store)
+{
+    for (auto child : tree)
+    {
+        auto* parameter = store.getParameter (child[parameterIdProperty].toString());
+
+        if (parameter != nullptr && std::isnan ((float) child[parameterValueProperty]))
+            child.setProperty (parameterValueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()),
+                               nullptr);
+    }
+}
+} // namespace
+
+void MarvokAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! isSafeToParse (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    // The tag was compared without regard to case; the restored tree keeps the store's own type,
+    // so that the next save writes "PARAMETERS" again.
+    xml->setTagName (apvts.state.getType().toString());
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+    replaceNaNValues (restored, apvts);
+    apvts.replaceState (restored);
+
+    const auto path = apvts.state.getProperty (customImpulseResponsePathId).toString();
+
+    if (path.isNotEmpty())
+    {
+        // A relative path would be resolved against the host's working directory: not the file saved.
+        const auto restoredFile = juce::File::isAbsolutePath (path) && loadCustomImpulseResponse (juce::File (path));
+
+        if (! restoredFile)
+        {
+            customIrActive = false;
+            loadedCabinetIndex = -1;
+            apvts.state.removeProperty (customImpulseResponsePathId, nullptr);
+            juce::Logger::writeToLog ("Marvok: could not restore custom WAV impulse response: " + path);
+        }
+    }
+    else
+    {
+        customIrActive = false;
+        // An empty path records no file; left in place, the menu would take it for one in use.
+        apvts.state.removeProperty (customImpulseResponsePathId, nullptr);
+    }
+
+    loadedCabinetIndex = -1;
+}
