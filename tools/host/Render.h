@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace marvok::host
+{
+struct RenderResult
+{
+    juce::AudioBuffer<float> output; // same length as the input, latency removed
+    int latency = 0;                 // samples the plug-in reported after preparation
+    double seconds = 0;              // wall time spent in processBlock
+};
+
+// Prepares the plug-in for the rate and block size with the input's channel count on both
+// buses, then processes the input followed by `latency` zero samples and drops the first
+// `latency` output samples, so output sample n lines up with input sample n.
+RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                            double sampleRate, int blockSize, bool compensateLatency = true);
+
+float peakDecibels (const juce::AudioBuffer<float>& buffer);
+float rmsDecibels (const juce::AudioBuffer<float>& buffer);
+
+bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error);
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error);
+} // namespace marvok::host
