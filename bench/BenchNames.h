@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The benchmarks' names, built in one place so that the summary finds what was registered.
+namespace marvok::bench
+{
+inline constexpr std::array<int, 2> blockSizes { 64, 512 };
+inline constexpr int summaryBlockSize = 512;
+inline constexpr int numFactors = 3; // oversampling choices 2x, 4x, 8x
+
+// The two settings the chain is timed with. The chain's saturating stages number four, plus
+// one more in the overdrive pedal when the setting switches it on.
+struct ChainSetting
+{
+    const char* name;        // part of the benchmark name
+    const char* programName; // the factory program whose values are applied; null for the defaults
+    int tanhCallsPerSample;  // saturating curves per oversampled sample and channel
+};
+
+inline constexpr std::array<ChainSetting, 2> chainSettings {{
+    { "default", nullptr, 5 },
+    { "modern_metal", "Modern Metal", 4 },
+}};
+
+inline std::string factorName (int factorIndex) { return std::to_string (2 << factorIndex) + "x"; }
+inline std::string blockName (int blockSize) { return "block:" + std::to_string (blockSize); }
+
+inline std::string oversamplingName (int factorIndex, int blockSize)
+{
+    return "oversampling_up_down/" + factorName (factorIndex) + "/" + blockName (blockSize);
+}
+
+inline std::string convolutionName (int blockSize) { return "convolution_4096/" + blockName (blockSize); }
+inline std::string limiterName (int blockSize) { return "limiter/" + blockName (blockSize); }
+
+inline std::string tanhName (int factorIndex, int callsPerSample, int blockSize)
+{
+    return "tanhf_x" + std::to_string (callsPerSample) + "/" + factorName (factorIndex) + "/" + blockName (blockSize);
+}
+
+inline std::string chainName (const ChainSetting& setting, int factorIndex, int blockSize)
+{
+    return std::string ("chain/") + setting.name + "/" + factorName (factorIndex) + "/" + blockName (blockSize);
+}
+} // namespace marvok::bench

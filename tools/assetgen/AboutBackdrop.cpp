@@ -1,0 +1,97 @@
+// The about page's backdrop: a dim, soft-focus "product shot" of the amplifier with its knobs in
+// place, darkened towards the edges so the page's translucent panel reads well over it.
+#include "tools/assetgen/Artwork.h"
+
+#include <array>
+#include <vector>
+
+namespace marvok::assets
+{
+namespace
+{
+constexpr std::array<int, 8> knobCentreX { 200, 300, 412, 500, 584, 686, 780, 870 };
+constexpr std::array<int, 8> knobFrames { 62, 45, 55, 40, 60, 50, 48, 35 };
+
+void placeControls (juce::Image& panel, float scale)
+{
+    const auto strip = drawKnobStrip (80, 101);
+    const auto power = drawPowerSwitch (100);
+    juce::Graphics g (panel);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    for (size_t i = 0; i < knobCentreX.size(); ++i)
+        g.drawImage (strip, knobCentreX[i] - 28, 422, 56, 56, 0, knobFrames[i] * 80, 80, 80);
+    g.drawImage (power, 103, 440, 40, 40, 0, 0, 100, 100);
+}
+
+// Three box-blur passes in each direction: close to a Gaussian and cheap.
+void blurLine (float* start, int count, int stride, int radius, std::vector<float>& scratch)
+{
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < count; ++i)
+            scratch[(size_t) i] = start[i * stride];
+        for (int i = 0; i < count; ++i)
+        {
+            float sum = 0.0f;
+            for (int k = -radius; k <= radius; ++k)
+                sum += scratch[(size_t) juce::jlimit (0, count - 1, i + k)];
+            start[i * stride] = sum / (float) (2 * radius + 1);
+        }
+    }
+}
+
+void softFocus (juce::Image& image, int radius)
+{
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const auto w = image.getWidth(), h = image.getHeight();
+    std::array<std::vector<float>, 3> rgb;
+    for (auto& channel : rgb)
+        channel.resize ((size_t) (w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            const auto at = (size_t) (y * w + x);
+            rgb[0][at] = c.getRed();
+            rgb[1][at] = c.getGreen();
+            rgb[2][at] = c.getBlue();
+        }
+    std::vector<float> scratch ((size_t) std::max (w, h));
+    for (auto& channel : rgb)
+    {
+        for (int y = 0; y < h; ++y)
+            blurLine (&channel[(size_t) (y * w)], w, 1, radius, scratch);
+        for (int x = 0; x < w; ++x)
+            blurLine (&channel[(size_t) x], h, w, radius, scratch);
+    }
+    const auto byte = [] (float v) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (v)); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto at = (size_t) (y * w + x);
+            pixels.setPixelColour (x, y, juce::Colour (byte (rgb[0][at]), byte (rgb[1][at]), byte (rgb[2][at])));
+        }
+}
+} // namespace
+
+juce::Image drawAboutBackground (int width, int height)
+{
+    auto image = drawFullBackground (width, height);
+    const auto scale = (float) width / 1000.0f;
+    placeControls (image, scale);
+    softFocus (image, juce::roundToInt (2.0f * scale));
+
+    juce::Graphics g (image);
+    const auto bounds = image.getBounds().toFloat();
+    g.setColour (juce::Colour (0xff1a120a).withAlpha (0.35f));
+    g.fillAll();
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, bounds.getCentre(),
+                                             juce::Colours::black.withAlpha (0.75f), bounds.getTopLeft(), true));
+    g.fillAll();
+    g.addTransform (juce::AffineTransform::scale (scale));
+    drawEmbossedText (g, "Designed and built by Brintoval", { 300, 66, 400, 18 }, sansFont (12.0f, juce::Font::plain),
+                      juce::Colour (0xffd8c9a8), 1.0f);
+    return image;
+}
+} // namespace marvok::assets
