@@ -56,19 +56,40 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     return true;
 }
 
-// JUCE reads the text "nan" as a NaN, and a NaN passes every clamp and snap of the parameter
-// unchanged (each comparison with it is false), so it would reach the audio thread as a
-// parameter value. Such a value is replaced by the parameter's default before the store sees it.
+float defaultPlainValue (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+
+// Completes the restored tree before the store takes it, so that every parameter's child carries
+// the value the parameter ends with:
+// - JUCE reads the text "nan" as a NaN, and a NaN passes every clamp and snap of the parameter
+//   unchanged (each comparison with it is false): it would reach the audio thread. It becomes the
+//   default, as a missing "value" does in the store.
+// - The store gives a child without "value" the default but leaves the child without one, and
+//   binds a parameter that has no child to a new empty one, keeping its current value; the next
+//   save would write either without a value, which a later restore turns into the default.
 // Every child counts, whatever its type: the store binds a parameter to any child with its ID.
-void replaceNaNValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& store)
+void completeParameterValues (juce::ValueTree& tree, MarvokAudioProcessor& processor)
 {
     for (auto child : tree)
     {
-        auto* parameter = store.getParameter (child[parameterIdProperty].toString());
+        const auto* parameter = processor.apvts.getParameter (child[parameterIdProperty].toString());
 
-        if (parameter != nullptr && std::isnan ((float) child[parameterValueProperty]))
-            child.setProperty (parameterValueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()),
-                               nullptr);
+        if (parameter != nullptr
+            && (! child.hasProperty (parameterValueProperty) || std::isnan ((float) child[parameterValueProperty])))
+            child.setProperty (parameterValueProperty, defaultPlainValue (*parameter), nullptr);
+    }
+
+    for (auto* each : processor.getParameters())
+    {
+        const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each);
+
+        if (parameter != nullptr && ! tree.getChildWithProperty (parameterIdProperty, parameter->paramID).isValid())
+            tree.appendChild (juce::ValueTree ("PARAM", { { parameterIdProperty, parameter->paramID },
+                                                         { parameterValueProperty,
+                                                           processor.getParameterValue (parameter->paramID) } }),
+                              nullptr);
     }
 }
 } // namespace
@@ -96,7 +117,7 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
     xml->setTagName (apvts.state.getType().toString());
 
     auto restored = juce::ValueTree::fromXml (*xml);
-    replaceNaNValues (restored, apvts);
+    completeParameterValues (restored, *this);
     apvts.replaceState (restored);
 
     const auto path = apvts.state.getProperty (customImpulseResponsePathId).toString();
