@@ -68,9 +68,13 @@ public:
     void selectBuiltInCabinet (int cabinetIndex);
     bool loadCustomImpulseResponse (const juce::File& file);
 
+    // The state-tree property that holds the user file's full path while one was chosen.
+    static constexpr const char* customImpulseResponsePathProperty = "customImpulseResponsePath";
+
     // The audio thread's per-block cabinet switch: drops a user file once "cabinet" moved away
     // from its value at loading time, and requests the built-in cabinet "cabinet" names when due.
     void switchCabinetForBlock() noexcept;
+    void requestPendingUserImpulseResponse() noexcept;
 
     // Takes and clears the clip flag in one atomic exchange.
     bool consumeClipFlag() noexcept;
@@ -121,8 +125,25 @@ public:
     // The convolution's command queue takes requests from one thread at a time; this flag
     // is that guard. The audio thread only ever tries it.
     std::atomic_flag impulseResponseRequestGuard = ATOMIC_FLAG_INIT;
-    // Counts the requests handed to the convolution, so tests can see them.
+    // Counts the impulse-response requests made (a user file's when it is accepted, though its
+    // samples reach the convolution with the next block), so tests can see them.
     std::atomic<int> impulseResponseRequestCount { 0 };
+    // The latest request: a built-in cabinet index, or one of these two values.
+    static constexpr int noImpulseResponseRequest = -1, userImpulseResponseRequest = 4;
+    std::atomic<int> lastImpulseResponseRequest { noImpulseResponseRequest };
+    // Blocks whose switch found the guard held by another thread and left the cabinet due.
+    std::atomic<int> deferredCabinetSwitches { 0 };
+
+    // A decoded user file waiting for the audio thread: once blocks run, only the audio thread
+    // talks to the convolution, since its processing pushes to the same single-producer queue.
+    // Touched only while holding impulseResponseRequestGuard.
+    struct PendingImpulseResponse
+    {
+        juce::AudioBuffer<float> samples;
+        double sampleRate = 0.0;
+        bool due = false;
+    };
+    PendingImpulseResponse pendingUserImpulseResponse;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarvokAudioProcessor)
