@@ -52,8 +52,8 @@ TEST_F (BundleTest, ProgramChosenByNormalisedValueSetsItsValues)
     set (*plugin, "powerEnabled=0");
     set (*plugin, "limiterEnabled=0");
 
-    // Program 0 last: a fresh instance already reports program 0, so it only applies after another.
-    for (int k : { 1, 2, 3, 4, 5, 6, 0 })
+    // Program 0 first: a fresh instance already reports it, and it must still apply ("master" 3 dB).
+    for (int k : { 0, 1, 2, 3, 4, 5, 6, 0 })
     {
         SCOPED_TRACE ("program " + std::to_string (k));
         juce::String error;

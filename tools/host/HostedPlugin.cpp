@@ -100,7 +100,19 @@ bool selectProgram (juce::AudioPluginInstance& plugin, int index, juce::String& 
         error = "program must be 0 to " + juce::String (count - 1);
         return false;
     }
-    param->setValueNotifyingHost (count > 1 ? (float) index / (float) (count - 1) : 0.0f);
+    const auto valueFor = [count] (int k) { return count > 1 ? (float) k / (float) (count - 1) : 0.0f; };
+
+    // The plug-in applies a program only when the index differs from its current one, so a
+    // fresh instance would ignore program 0. Step through a neighbour first; reading the state
+    // makes JUCE's host hand the pending value to the edit controller at once instead of on
+    // its next timer tick, so the neighbour is really applied before the requested program.
+    if (index == plugin.getCurrentProgram() && count > 1)
+    {
+        param->setValueNotifyingHost (valueFor ((index + 1) % count));
+        juce::MemoryBlock flushed;
+        plugin.getStateInformation (flushed);
+    }
+    param->setValueNotifyingHost (valueFor (index));
     return true;
 }
 

@@ -23,7 +23,8 @@ std::optional<float> plainToNormalised (const juce::AudioProcessorParameter& par
 // "id=value": looks the parameter up, converts and sets it, notifying the plug-in.
 bool applySetting (juce::AudioPluginInstance& plugin, const juce::String& assignment, juce::String& error);
 
-// Chooses program index through the "Program" parameter with the normalised value index / (count - 1).
+// Applies program index through the "Program" parameter with the normalised value index / (count - 1),
+// also when the plug-in already reports that index (program 0 on a fresh instance).
 bool selectProgram (juce::AudioPluginInstance& plugin, int index, juce::String& error);
 
 // The hosted parameter's value, as the plug-in's text with its unit.

@@ -15,6 +15,11 @@ std::ostream& operator<< (std::ostream& s, const juce::String& text) { return s 
 
 // The plug-in draws into its own X window embedded in ours, which JUCE's component snapshot
 // cannot see, so the picture is read back from the X server.
+// Without a window manager (a bare Xvfb) some of JUCE's window-manager atoms do not exist, and
+// Xlib's default handler ends the process on the first request that names one. Those requests
+// only decorate the window, so the errors are ignored while the snapshot is taken.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
 juce::Image grabWindow (unsigned long window, int width, int height)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -70,6 +75,7 @@ int runSnapshot (const juce::StringArray& args, std::ostream& out, std::ostream&
         return 1;
     }
 
+    XSetErrorHandler (ignoreXError);
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0);
     editor->setVisible (true);
