@@ -54,6 +54,14 @@ struct Measured
     double dbAt (const std::vector<double>& h, double hz) const { return 20.0 * std::log10 (magnitudeAt (h, hz) / peakMagnitude); }
 };
 
+struct Cabinet
+{
+    const CabinetDesign& design;
+    const char* name;
+    std::vector<double> h;
+    Measured m;
+};
+
 // The peak over a fine log-spaced grid (about 0.3% apart) from 20 Hz to 20 kHz.
 Measured measure (const std::vector<double>& h)
 {
@@ -67,16 +75,27 @@ Measured measure (const std::vector<double>& h)
     }
     return m;
 }
+
+// Every built-in cabinet, in the design table's order, as embedded and measured.
+std::vector<Cabinet> embeddedCabinets()
+{
+    std::vector<Cabinet> cabinets;
+    for (const auto& design : cabinetDesigns)
+    {
+        auto h = embeddedSamples (design);
+        const auto m = measure (h);
+        cabinets.push_back ({ design, marvok::resources::all[(size_t) design.resourceIndex].name, std::move (h), m });
+    }
+    return cabinets;
+}
 } // namespace
 
 TEST (CabinetResponse, LevelsAtTheDesignFrequenciesMatchTheDesign)
 {
-    for (const auto& design : cabinetDesigns)
+    for (const auto& [design, name, h, m] : embeddedCabinets())
     {
-        SCOPED_TRACE (marvok::resources::all[(size_t) design.resourceIndex].name);
-        const auto h = embeddedSamples (design);
+        SCOPED_TRACE (name);
         ASSERT_EQ (h.size(), 4096u);
-        const auto m = measure (h);
         for (size_t i = 0; i < designFrequenciesHz.size(); ++i)
             EXPECT_NEAR (m.dbAt (h, designFrequenciesHz[i]), design.levelsDb[i], toleranceDb)
                 << "at " << designFrequenciesHz[i] << " Hz";
@@ -87,12 +106,10 @@ TEST (CabinetResponse, LevelsAtTheDesignFrequenciesMatchTheDesign)
 // close to full scale without clipping.
 TEST (CabinetResponse, ResponsesAreBandLimitedShortAndNormalisedWithoutClipping)
 {
-    for (const auto& design : cabinetDesigns)
+    for (const auto& [design, name, h, m] : embeddedCabinets())
     {
-        SCOPED_TRACE (marvok::resources::all[(size_t) design.resourceIndex].name);
-        const auto h = embeddedSamples (design);
+        SCOPED_TRACE (name);
         ASSERT_EQ (h.size(), 4096u);
-        const auto m = measure (h);
         EXPECT_LT (m.dbAt (h, 30.0), -20.0);
         EXPECT_LT (m.dbAt (h, 18000.0), -20.0);
 
@@ -120,13 +137,12 @@ TEST (CabinetResponse, EachResponseHasTheCharacterOfItsName)
         { 15, 2000.0, 8000.0 }, // Twin Sparkle: open, airy highs
     };
     std::vector<double> at80, at10k;
-    for (size_t i = 0; i < cabinetDesigns.size(); ++i)
+    const auto cabinets = embeddedCabinets();
+    for (size_t i = 0; i < cabinets.size(); ++i)
     {
-        const auto& design = cabinetDesigns[i];
-        SCOPED_TRACE (marvok::resources::all[(size_t) design.resourceIndex].name);
+        const auto& [design, name, h, m] = cabinets[i];
+        SCOPED_TRACE (name);
         ASSERT_EQ (design.resourceIndex, peaks[i].resourceIndex);
-        const auto h = embeddedSamples (design);
-        const auto m = measure (h);
         EXPECT_GE (m.peakHz, peaks[i].lowHz);
         EXPECT_LE (m.peakHz, peaks[i].highHz);
         at80.push_back (m.dbAt (h, 80.0));

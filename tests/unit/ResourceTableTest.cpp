@@ -53,9 +53,26 @@ std::vector<Chunk> pngChunks (const unsigned char* data, int size)
     return chunks;
 }
 
-const unsigned char* lookUp (const Resource& r, int& size)
+struct Embedded
 {
-    return reinterpret_cast<const unsigned char*> (BinaryData::getNamedResource (r.name, size));
+    const Resource& entry;
+    const unsigned char* data;
+    int size;
+};
+
+// The table's images (or its impulse responses) as the lookup gives them.
+std::vector<Embedded> embedded (bool images)
+{
+    std::vector<Embedded> found;
+    for (const auto& r : all)
+    {
+        if ((r.kind == Kind::impulseResponse) == images)
+            continue;
+        int size = 0;
+        const auto* data = reinterpret_cast<const unsigned char*> (BinaryData::getNamedResource (r.name, size));
+        found.push_back ({ r, data, size });
+    }
+    return found;
 }
 
 // The pixel at (x, y) of frame `frame` of a strip whose frames are `frameHeight` pixels tall.
@@ -74,34 +91,24 @@ juce::Image decode (const char* name)
 
 TEST (ResourceTable, EveryEntryIsFoundWithItsByteCountAndSignature)
 {
-    for (const auto& r : all)
-    {
-        SCOPED_TRACE (r.name);
-        int size = -1;
-        const auto* data = lookUp (r, size);
-        ASSERT_NE (data, nullptr);
-        EXPECT_EQ (size, r.bytes);
-        if (r.kind == Kind::impulseResponse)
+    for (const auto images : { true, false })
+        for (const auto& [r, data, size] : embedded (images))
         {
-            EXPECT_EQ (std::memcmp (data, "RIFF", 4), 0);
-            EXPECT_EQ (std::memcmp (data + 8, "WAVE", 4), 0);
+            SCOPED_TRACE (r.name);
+            ASSERT_NE (data, nullptr);
+            EXPECT_EQ (size, r.bytes);
+            if (images)
+                EXPECT_EQ (std::memcmp (data, pngSignature, sizeof (pngSignature)), 0);
+            else
+                EXPECT_TRUE (std::memcmp (data, "RIFF", 4) == 0 && std::memcmp (data + 8, "WAVE", 4) == 0);
         }
-        else
-        {
-            EXPECT_EQ (std::memcmp (data, pngSignature, sizeof (pngSignature)), 0);
-        }
-    }
 }
 
 TEST (ResourceTable, ImagesHaveTheirHeaderFieldsAndDecodeToTheirSize)
 {
-    for (const auto& r : all)
+    for (const auto& [r, data, size] : embedded (true))
     {
-        if (r.kind == Kind::impulseResponse)
-            continue;
         SCOPED_TRACE (r.name);
-        int size = 0;
-        const auto* data = lookUp (r, size);
         ASSERT_NE (data, nullptr);
 
         ASSERT_EQ (bigEndian32 (data + 8), 13u);
@@ -124,13 +131,9 @@ TEST (ResourceTable, ImagesHaveTheirHeaderFieldsAndDecodeToTheirSize)
 // The byte counts are reached with a single text chunk just before IEND; every chunk's CRC holds.
 TEST (ResourceTable, ImagesArePaddedWithOneValidTextChunkBeforeTheEnd)
 {
-    for (const auto& r : all)
+    for (const auto& [r, data, size] : embedded (true))
     {
-        if (r.kind == Kind::impulseResponse)
-            continue;
         SCOPED_TRACE (r.name);
-        int size = 0;
-        const auto* data = lookUp (r, size);
         const auto chunks = pngChunks (data, size);
         ASSERT_GE (chunks.size(), 4u);
 
@@ -152,13 +155,9 @@ TEST (ResourceTable, ImagesArePaddedWithOneValidTextChunkBeforeTheEnd)
 
 TEST (ResourceTable, ImpulseResponsesHaveTheCanonicalHeaderAndReadAsMono24BitAt48k)
 {
-    for (const auto& r : all)
+    for (const auto& [r, data, size] : embedded (false))
     {
-        if (r.kind != Kind::impulseResponse)
-            continue;
         SCOPED_TRACE (r.name);
-        int size = 0;
-        const auto* data = lookUp (r, size);
         ASSERT_EQ (size, 12332);
 
         EXPECT_EQ (std::memcmp (data + 12, "fmt ", 4), 0);
