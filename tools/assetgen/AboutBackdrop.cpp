@@ -16,12 +16,16 @@ void placeControls (juce::Image& panel, float scale)
 {
     const auto strip = drawKnobStrip (80, 101);
     const auto power = drawPowerSwitch (100);
+    const auto led = drawClipLed (64);
+    const auto options = drawOptionsButton (35);
     juce::Graphics g (panel);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     for (size_t i = 0; i < knobCentreX.size(); ++i)
         g.drawImage (strip, knobCentreX[i] - 28, 422, 56, 56, 0, knobFrames[i] * 80, 80, 80);
     g.drawImage (power, 103, 440, 40, 40, 0, 0, 100, 100);
+    g.drawImage (led, 158, 386, 24, 24, 0, 0, 64, 64);
+    g.drawImage (options, 115, 382, 35, 35, 0, 0, 35, 35);
 }
 
 // Three box-blur passes in each direction: close to a Gaussian and cheap.
