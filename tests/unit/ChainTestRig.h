@@ -5,22 +5,73 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // A processor under test with helpers to set plain parameter values and render signals.
 namespace marvok::test
 {
+// A processor that takes any bus layout, to reach channel counts the layout rule refuses.
+struct AnyLayoutProcessor : MarvokAudioProcessor
+{
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+};
+
+inline juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+
+// Every per-channel state of the chain, in declaration order.
+inline std::vector<float> channelStates (const MarvokAudioProcessor& p)
+{
+    std::vector<float> all;
+    for (const auto* state : { &p.gateEnvelope, &p.gateGain, &p.pedalSplitState, &p.pedalBandLowState,
+                               &p.pedalBandHighState, &p.pedalToneState, &p.toneLowState, &p.toneMidState,
+                               &p.preampShelfState, &p.stageHighPassState[0], &p.stageHighPassState[1],
+                               &p.stageHighPassState[2], &p.depthShelfState, &p.depthPeakX1, &p.depthPeakX2,
+                               &p.depthPeakY1, &p.depthPeakY2, &p.presenceState, &p.outputLowPassState,
+                               &p.outputBassShelfState, &p.outputHighPassState, &p.outputHighPassLastInput })
+        all.insert (all.end(), *state, *state + 2);
+    return all;
+}
+
+// Plain parameter values, applied in order.
+using Setting = std::vector<std::pair<const char*, float>>;
+
+// A factory program as parameter values, with the power switched on as a program does.
+inline Setting presetSetting (const FactoryPreset& p)
+{
+    return { { "input", p.input },       { "drive", p.drive },
+             { "bass", p.bass },         { "mid", p.mid },
+             { "treble", p.treble },     { "presence", p.presence },
+             { "depth", p.depth },       { "master", p.master },
+             { "gateThreshold", p.gateThreshold }, { "odDrive", p.odDrive },
+             { "odTone", p.odTone },     { "odLevel", p.odLevel },
+             { "hpCut", p.hpCut },       { "lpCut", p.lpCut },
+             { "gateEnabled", p.gateEnabled },     { "pedalEnabled", p.pedalEnabled },
+             { "cabBypass", p.cabBypass }, { "tightMode", p.tightMode },
+             { "mode", (float) p.mode }, { "oversampling", (float) p.oversampling },
+             { "cabinet", (float) p.cabinet },     { "powerEnabled", 1.0f } };
+}
+
 class ChainRig
 {
 public:
     explicit ChainRig (int numChannels = 2)
     {
         if (numChannels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            processor->setBusesLayout (mono);
-        }
+            processor->setBusesLayout (makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono()));
+    }
+
+    // A processor on a layout the layout rule would refuse.
+    explicit ChainRig (const juce::AudioProcessor::BusesLayout& layout)
+        : processor (std::make_unique<AnyLayoutProcessor>())
+    {
+        processor->setBusesLayout (layout);
     }
 
     MarvokAudioProcessor& operator*() { return *processor; }
@@ -33,6 +84,13 @@ public:
         if (parameter == nullptr)
             throw std::invalid_argument (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        return *this;
+    }
+
+    ChainRig& apply (const Setting& setting)
+    {
+        for (const auto& [id, value] : setting)
+            set (id, value);
         return *this;
     }
 

@@ -1,0 +1,270 @@
+// The preamp and the output loop against the chain's formulas written out plainly, sample by
+// sample, with every library call where the formulas put it. Outputs and states must match bit
+// for bit, so any reordering of the arithmetic, and any value computed once where the formulas
+// compute it per sample, must leave the result exactly as it was.
+#include "dsp/ChainStages.h"
+#include "unit/ChainTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <math.h>
+
+using namespace marvok::test;
+
+namespace
+{
+float plainSaturate (float x, float k)
+{
+    const float y = x * k;
+    return x >= 0.0f ? tanhf (y * 1.08f) : tanhf (y * 0.94f) * 0.9f;
+}
+
+float plainGain (float dB) { return dB > -100.0f ? powf (10.0f, dB * 0.05f) : 0.0f; }
+
+struct PreampSettings
+{
+    int factorIndex, mode;
+    bool tightMode, pedal;
+    float odTone, odDrive, odLevel;
+};
+
+// Block entry for the plain side: the same targets, set by hand.
+void plainSmootherTargets (ChainRig& rig)
+{
+    const std::pair<juce::SmoothedValue<float>*, const char*> all[] {
+        { &rig->inputGain, "input" },   { &rig->driveGain, "drive" },       { &rig->bassGain, "bass" },
+        { &rig->midGain, "mid" },       { &rig->trebleGain, "treble" },     { &rig->presenceGain, "presence" },
+        { &rig->depthGain, "depth" },   { &rig->masterGain, "master" } };
+    for (auto& [smoother, id] : all)
+        smoother->setTargetValue (plainGain (rig->getParameterValue (id)));
+}
+
+void plainPreamp (MarvokAudioProcessor& p, const PreampSettings& s, float h, juce::dsp::AudioBlock<float> block)
+{
+    const auto c = [h] (float f) { return 1.0f - expf ((f * -6.2831855f) / h); };
+    const float c180 = c (180.0f), c1400 = c (1400.0f), c120 = c (120.0f), c720 = c (720.0f), c560 = c (560.0f),
+                c900 = c (900.0f), cTone = c (1500.0f * powf (8.0f, s.odTone / 10.0f)), cDepth = c (120.0f),
+                c3000 = c (3000.0f);
+    const int row = s.tightMode ? 1 : s.mode;
+    const float cHP = c (row == 1 ? 145.0f : 55.0f);
+    const float stageGains[3][4] { { 0.88f, 0.86f, 0.82f, 0.78f }, { 1.05f, 1.2f, 1.3f, 1.16f }, { 1.2f, 1.35f, 1.48f, 1.42f } };
+    const float* G = stageGains[row];
+    const float pedalDrive = plainGain (s.odDrive), pedalLevel = plainGain (s.odLevel);
+    const size_t F = size_t (2) << s.factorIndex;
+
+    float input = 0, drive = 0, mid = 0, treble = 0, presence = 0, depth = 0;
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    {
+        if (i % F == 0)
+        {
+            input = p.inputGain.getNextValue();
+            drive = p.driveGain.getNextValue();
+            mid = p.midGain.getNextValue();
+            treble = p.trebleGain.getNextValue();
+            presence = p.presenceGain.getNextValue();
+            depth = p.depthGain.getNextValue();
+        }
+        const float depthDb = depth > 0.0f ? std::max (20.0f * log10f (depth), -100.0f) : -100.0f;
+        const float g = juce::jlimit (0.0f, 6.0f, 0.5f * depthDb);
+        const float w = 628.31854f / h;
+        const float alpha = sinf (w) / 2.4f;
+        const float A = powf (10.0f, g / 40.0f);
+        const float a0 = alpha / A + 1.0f;
+        const float b0 = (A * alpha + 1.0f) / a0, b1 = (cosf (w) * -2.0f) / a0, b2 = (1.0f - A * alpha) / a0;
+        const float a1 = (cosf (w) * -2.0f) / a0, a2 = (1.0f - alpha / A) / a0;
+        const float preampGain = powf (drive * input, 0.25f);
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            float x = block.getSample ((int) ch, (int) i);
+            if (s.pedal)
+            {
+                p.pedalSplitState[ch] = (x - p.pedalSplitState[ch]) * c720 + p.pedalSplitState[ch];
+                p.pedalBandLowState[ch] = (x - p.pedalBandLowState[ch]) * c560 + p.pedalBandLowState[ch];
+                p.pedalBandHighState[ch] = (x - p.pedalBandHighState[ch]) * c900 + p.pedalBandHighState[ch];
+                const float v = ((p.pedalBandHighState[ch] - p.pedalBandLowState[ch]) * 1.8f + (x - p.pedalSplitState[ch])) * pedalDrive;
+                const float u = plainSaturate (v, 1.0f) * pedalLevel;
+                p.pedalToneState[ch] = (u - p.pedalToneState[ch]) * cTone + p.pedalToneState[ch];
+                x = p.pedalToneState[ch];
+            }
+            p.toneLowState[ch] = (x - p.toneLowState[ch]) * c180 + p.toneLowState[ch];
+            p.toneMidState[ch] = (x - p.toneMidState[ch]) * c1400 + p.toneMidState[ch];
+            float y = ((p.toneMidState[ch] - p.toneLowState[ch]) * mid + p.toneLowState[ch]) + (x - p.toneMidState[ch]) * treble;
+            y = y * preampGain;
+            p.preampShelfState[ch] = (y - p.preampShelfState[ch]) * c120 + p.preampShelfState[ch];
+            y = (powf (10.0f, 0.125f) - 1.0f) * p.preampShelfState[ch] + y;
+            for (int stage = 0; stage < 3; ++stage)
+            {
+                y = plainSaturate (y, G[stage]);
+                auto& hp = p.stageHighPassState[stage][ch];
+                hp = (y - hp) * cHP + hp;
+                y = y - hp;
+            }
+            p.depthShelfState[ch] = (y - p.depthShelfState[ch]) * cDepth + p.depthShelfState[ch];
+            y = ((depth - 1.0f) * p.depthShelfState[ch]) * 0.45f + y;
+            y = plainSaturate (y, G[3]);
+            float out = ((b1 * p.depthPeakX1[ch] + b0 * y) + b2 * p.depthPeakX2[ch]) - a1 * p.depthPeakY1[ch] - a2 * p.depthPeakY2[ch];
+            p.depthPeakX2[ch] = p.depthPeakX1[ch];
+            p.depthPeakX1[ch] = y;
+            p.depthPeakY2[ch] = p.depthPeakY1[ch];
+            p.depthPeakY1[ch] = out;
+            p.presenceState[ch] = (out - p.presenceState[ch]) * c3000 + p.presenceState[ch];
+            out = (out - p.presenceState[ch]) * (presence - 1.0f) + out;
+            block.setSample ((int) ch, (int) i, out);
+        }
+    }
+}
+
+bool plainOutputLoop (MarvokAudioProcessor& p, float driveCompensation, juce::dsp::AudioBlock<float> block)
+{
+    const float fs = p.currentSampleRate;
+    const float R = expf ((p.getParameterValue ("hpCut") * -6.2831855f) / fs);
+    const float cLP = 1.0f - expf ((p.getParameterValue ("lpCut") * -6.2831855f) / fs);
+    const float c220 = 1.0f - expf ((220.0f * -6.2831855f) / fs);
+    bool clipped = false;
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    {
+        const float bass = p.bassGain.getNextValue(), master = p.masterGain.getNextValue();
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            const float x = block.getSample ((int) ch, (int) i);
+            p.outputHighPassState[ch] = ((x + p.outputHighPassState[ch]) - p.outputHighPassLastInput[ch]) * R;
+            p.outputHighPassLastInput[ch] = x;
+            p.outputLowPassState[ch] = (p.outputHighPassState[ch] - p.outputLowPassState[ch]) * cLP + p.outputLowPassState[ch];
+            p.outputBassShelfState[ch] = (p.outputLowPassState[ch] - p.outputBassShelfState[ch]) * c220 + p.outputBassShelfState[ch];
+            float y = (bass - 1.0f) * p.outputBassShelfState[ch] + p.outputLowPassState[ch];
+            y = ((powf (10.0f, 0.25f) * master) * driveCompensation) * y;
+            if (! clipped && std::abs (y) >= 0.95f)
+                clipped = true;
+            block.setSample ((int) ch, (int) i, tanhf (y / 0.95f) * 0.95f);
+        }
+    }
+    return clipped;
+}
+
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+
+void applySettings (ChainRig& rig, const PreampSettings& s)
+{
+    rig.set ("oversampling", (float) s.factorIndex).set ("mode", (float) s.mode).set ("tightMode", s.tightMode);
+    rig.set ("pedalEnabled", s.pedal).set ("odTone", s.odTone).set ("odDrive", s.odDrive).set ("odLevel", s.odLevel);
+}
+
+TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
+{
+    const PreampSettings cases[] {
+        { 0, 2, false, true, 5.0f, 8.0f, 6.0f },   { 1, 0, false, false, 0.0f, 0.0f, 0.0f },
+        { 2, 0, true, true, 10.0f, 24.0f, -12.0f }, { 0, 1, false, true, 2.5f, 12.0f, 3.0f },
+    };
+    // Knob moves between blocks keep the smoothers ramping; "depth" crosses 0 dB.
+    const std::vector<std::vector<std::pair<const char*, float>>> moves {
+        { { "depth", -6.0f }, { "input", 12.0f } },
+        { { "depth", 12.0f }, { "mid", -20.0f }, { "treble", 12.0f }, { "presence", -6.0f } },
+        {},
+        { { "drive", 0.0f }, { "depth", 0.0f } },
+    };
+
+    for (const auto& settings : cases)
+    {
+        for (const int channels : { 1, 2 })
+        {
+            ChainRig chain (channels), plain (channels);
+            for (auto* rig : { &chain, &plain })
+                applySettings (*rig, settings), rig->prepare (48000.0, 96);
+
+            const float h = (float) (2 << settings.factorIndex) * 48000.0f;
+            for (size_t b = 0; b < moves.size(); ++b)
+            {
+                for (auto* rig : { &chain, &plain })
+                    for (const auto& [id, value] : moves[b])
+                        rig->set (id, value);
+
+                const auto values = marvok::chain::beginBlock (*chain);
+                plainSmootherTargets (plain);
+                ASSERT_EQ (values.oversampledRate, h);
+
+                const int length = 96 * (2 << settings.factorIndex);
+                auto chainBuffer = toBuffer (noise (length, 1.5f, (std::uint32_t) b + 1), channels);
+                auto plainBuffer = chainBuffer;
+                marvok::chain::runPreamp (*chain, values, juce::dsp::AudioBlock<float> (chainBuffer));
+                plainPreamp (*plain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
+
+                EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "factor index " << settings.factorIndex
+                                                                  << ", mode " << settings.mode << ", block " << b;
+                EXPECT_EQ (channelStates (*chain), channelStates (*plain));
+                EXPECT_EQ (chain->depthGain.getCurrentValue(), plain->depthGain.getCurrentValue());
+            }
+        }
+    }
+}
+
+TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
+{
+    const struct
+    {
+        float hpCut, lpCut, bass, master, drive;
+    } cases[] { { 40.0f, 9500.0f, 0.0f, 0.0f, 18.0f }, { 150.0f, 4000.0f, 18.0f, 12.0f, 36.0f },
+                { 97.0f, 16000.0f, -12.0f, -30.0f, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        ChainRig chain, plain;
+        for (auto* rig : { &chain, &plain })
+            rig->set ("hpCut", c.hpCut).set ("lpCut", c.lpCut).prepare (44100.0, 300);
+
+        for (int b = 0; b < 3; ++b)
+        {
+            for (auto* rig : { &chain, &plain })
+                rig->set ("bass", b == 0 ? 0.0f : c.bass).set ("master", b == 0 ? 0.0f : c.master).set ("drive", c.drive);
+            const auto values = marvok::chain::beginBlock (*chain);
+            plainSmootherTargets (plain);
+
+            auto chainBuffer = toBuffer (noise (300, 0.8f, (std::uint32_t) b + 5), 2);
+            auto plainBuffer = chainBuffer;
+            const bool chainClipped = marvok::chain::runOutputLoop (*chain, values, juce::dsp::AudioBlock<float> (chainBuffer));
+            const float compensation = plainGain (c.drive * 4.5f / 36.0f);
+            const bool plainClipped = plainOutputLoop (*plain, compensation, juce::dsp::AudioBlock<float> (plainBuffer));
+
+            EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "hpCut " << c.hpCut << " block " << b;
+            EXPECT_EQ (chainClipped, plainClipped);
+            EXPECT_EQ (channelStates (*chain), channelStates (*plain));
+        }
+    }
+}
+
+TEST (ChainFormula, ClipIsNotedFromExactlyNinetyFiveHundredthsBeforeTheSoftClip)
+{
+    // From cleared states, with bass, master and drive compensation at unity, the first output
+    // sample before the soft clip is 10^0.25 * ((x * R) * cLP).
+    ChainRig probe;
+    probe.set ("bass", 0.0f).set ("master", 0.0f).set ("drive", 0.0f).prepare (48000.0, 16);
+    const float R = expf ((40.0f * -6.2831855f) / 48000.0f);
+    const float cLP = 1.0f - expf ((9500.0f * -6.2831855f) / 48000.0f);
+    const auto firstOutput = [&] (float x) { return ((powf (10.0f, 0.25f) * 1.0f) * 1.0f) * ((x * R) * cLP); };
+
+    float x = 0.95f / firstOutput (1.0f);
+    while (firstOutput (x) < 0.95f)
+        x = std::nextafter (x, 2.0f);
+    while (firstOutput (std::nextafter (x, 0.0f)) >= 0.95f)
+        x = std::nextafter (x, 0.0f);
+
+    for (const float sample : { x, -x, std::nextafter (x, 0.0f) })
+    {
+        ChainRig rig;
+        rig.set ("bass", 0.0f).set ("master", 0.0f).set ("drive", 0.0f).prepare (48000.0, 16);
+        const auto values = marvok::chain::beginBlock (*rig);
+        auto buffer = toBuffer ({ sample }, 1);
+        const bool clipped = marvok::chain::runOutputLoop (*rig, values, juce::dsp::AudioBlock<float> (buffer));
+        EXPECT_EQ (clipped, std::abs (firstOutput (sample)) >= 0.95f) << sample;
+        EXPECT_EQ (clipped, sample != std::nextafter (x, 0.0f));
+        EXPECT_LE (std::abs (buffer.getSample (0, 0)), 0.95f);
+    }
+}
+} // namespace
