@@ -1,0 +1,105 @@
+#include "CabinetTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace marvok::test
+{
+ScratchDirectory::ScratchDirectory()
+    : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("marvok-cabinet", "", false))
+{
+    directory.createDirectory();
+}
+
+ScratchDirectory::~ScratchDirectory() { directory.deleteRecursively(); }
+
+juce::AudioBuffer<float> decayingResponse (int numChannels, int numFrames)
+{
+    juce::AudioBuffer<float> samples (numChannels, numFrames);
+    juce::Random random (numChannels * 7919 + numFrames);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numFrames; ++i)
+            samples.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * std::exp (-6.0f * (float) i / (float) numFrames));
+
+    samples.setSample (0, 0, 0.9f);
+    return samples;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, int bitsPerSample)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+    ASSERT_NE (stream, nullptr) << file.getFullPathName();
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), bitsPerSample, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    stream.release(); // the writer owns it now
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
+}
+
+juce::File writeWav (const juce::File& file, int numFrames, double sampleRate, int numChannels)
+{
+    writeWav (file, decayingResponse (numChannels, numFrames), sampleRate);
+    return file;
+}
+
+void writeRawWav (const juce::File& file, const RawWavHeader& h, int dataBytes)
+{
+    juce::MemoryOutputStream out;
+    const int frameBytes = h.channels * h.bitsPerSample / 8;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (36 + h.claimedDataBytes));
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort ((short) h.format);
+    out.writeShort ((short) h.channels);
+    out.writeInt (h.sampleRate);
+    out.writeInt (h.sampleRate * frameBytes);
+    out.writeShort ((short) frameBytes);
+    out.writeShort ((short) h.bitsPerSample);
+    out.write ("data", 4);
+    out.writeInt ((int) h.claimedDataBytes);
+
+    for (int i = 0; i < dataBytes; ++i)
+        out.writeByte ((char) (0x40 + i % 29));
+
+    ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+}
+
+void setCabinet (MarvokAudioProcessor& p, float plainValue)
+{
+    auto* cabinet = p.apvts.getParameter ("cabinet");
+    ASSERT_NE (cabinet, nullptr);
+    cabinet->setValueNotifyingHost (cabinet->convertTo0to1 (plainValue));
+}
+
+CabinetSelection CabinetSelection::of (const MarvokAudioProcessor& p)
+{
+    return { p.customIrActive.load(),
+             p.loadedCabinetIndex.load(),
+             p.customIrCabinetIndex.load(),
+             p.apvts.state.hasProperty (MarvokAudioProcessor::customImpulseResponsePathProperty),
+             p.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString(),
+             p.impulseResponseRequestCount.load(),
+             p.lastImpulseResponseRequest.load(),
+             p.pendingUserImpulseResponse.due };
+}
+
+bool CabinetSelection::operator== (const CabinetSelection& o) const
+{
+    return active == o.active && loaded == o.loaded && customIndex == o.customIndex && hasPath == o.hasPath && path == o.path
+           && requests == o.requests && lastRequest == o.lastRequest && userFileDue == o.userFileDue;
+}
+
+std::ostream& operator<< (std::ostream& out, const CabinetSelection& s)
+{
+    return out << "{active " << s.active << ", loaded " << s.loaded << ", customIndex " << s.customIndex
+               << ", path " << (s.hasPath ? "\"" + s.path + "\"" : juce::String ("absent")).toStdString() << ", requests " << s.requests << ", last " << s.lastRequest
+               << ", userFileDue " << s.userFileDue << "}";
+}
+} // namespace marvok::test
