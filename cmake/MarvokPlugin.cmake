@@ -31,6 +31,9 @@ target_link_libraries(Marvok
         PkgConfig::MARVOK_CODECS
     PUBLIC
         juce::juce_recommended_config_flags)
+# The plug-in's own copy of juce_dsp uses FFTW too (see MarvokJuce.cmake). PUBLIC so that the
+# link options reach the module target Marvok_VST3, which links this static library.
+target_link_libraries(Marvok PUBLIC marvok_fftw)
 
 # Warnings (and -Werror) for our sources only: JUCE's module sources in the same target stay as JUCE ships them.
 get_target_property(MARVOK_WARNING_FLAGS juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
