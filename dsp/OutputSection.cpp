@@ -47,13 +47,19 @@ OutputCoefficients makeOutputCoefficients (const MarvokAudioProcessor& p) noexce
     return c;
 }
 
-// High-pass, low-pass and bass shelf of one channel; returns the shelved sample.
-float outputFilters (MarvokAudioProcessor& p, size_t ch, float x, const OutputCoefficients& c, float bass) noexcept
+// One channel's output-section memories, held in locals for the block.
+struct OutputState
 {
-    p.outputHighPassState[ch] = ((x + p.outputHighPassState[ch]) - p.outputHighPassLastInput[ch]) * c.highPassPole;
-    p.outputHighPassLastInput[ch] = x;
-    const float lowPassed = dsp::onePole (p.outputLowPassState[ch], p.outputHighPassState[ch], c.lowPass);
-    return (bass - 1.0f) * dsp::onePole (p.outputBassShelfState[ch], lowPassed, c.bassShelf) + lowPassed;
+    float highPass, highPassLastInput, lowPass, bassShelf;
+};
+
+// High-pass, low-pass and bass shelf of one channel; returns the shelved sample.
+float outputFilters (OutputState& s, float x, const OutputCoefficients& c, float bass) noexcept
+{
+    s.highPass = ((x + s.highPass) - s.highPassLastInput) * c.highPassPole;
+    s.highPassLastInput = x;
+    const float lowPassed = dsp::onePole (s.lowPass, s.highPass, c.lowPass);
+    return (bass - 1.0f) * dsp::onePole (s.bassShelf, lowPassed, c.bassShelf) + lowPassed;
 }
 } // namespace
 
@@ -72,9 +78,18 @@ void runCabinetSection (MarvokAudioProcessor& p, const BlockValues& v, Block blo
 bool runOutputLoop (MarvokAudioProcessor& p, const BlockValues& v, Block block) noexcept
 {
     const auto c = makeOutputCoefficients (p);
-    const size_t numChannels = block.getNumChannels();
-    bool blockClipped = false;
+    const size_t numChannels = juce::jmin (block.getNumChannels(), size_t (2));
 
+    float* samples[2] {};
+    OutputState states[2] {};
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        samples[ch] = block.getChannelPointer (ch);
+        states[ch] = { p.outputHighPassState[ch], p.outputHighPassLastInput[ch], p.outputLowPassState[ch],
+                       p.outputBassShelfState[ch] };
+    }
+
+    bool blockClipped = false;
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
         const float bass = p.bassGain.getNextValue();
@@ -83,11 +98,18 @@ bool runOutputLoop (MarvokAudioProcessor& p, const BlockValues& v, Block block) 
 
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            float& sample = block.getChannelPointer (ch)[i];
-            const float y = gain * outputFilters (p, ch, sample, c, bass);
+            const float y = gain * outputFilters (states[ch], samples[ch][i], c, bass);
             blockClipped = blockClipped || std::abs (y) >= dsp::softClipLevel;
-            sample = dsp::softClip (y);
+            samples[ch][i] = dsp::softClip (y);
         }
+    }
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        p.outputHighPassState[ch] = states[ch].highPass;
+        p.outputHighPassLastInput[ch] = states[ch].highPassLastInput;
+        p.outputLowPassState[ch] = states[ch].lowPass;
+        p.outputBassShelfState[ch] = states[ch].bassShelf;
     }
     return blockClipped;
 }
