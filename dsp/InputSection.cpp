@@ -12,12 +12,24 @@ int roundedChoice (float value, int maxIndex) noexcept
     return juce::jlimit (0, maxIndex, (int) roundf (value));
 }
 
+// Samples far beyond any real signal, or not numbers at all, would overflow the oversampling
+// filters and leave NaN in every filter state until the next preparation. They are limited
+// here; anything within +-1e30 passes untouched.
+inline constexpr float hostSampleLimit = 1e30f;
+
+float limitHostSample (float x) noexcept
+{
+    if (x != x)
+        return 0.0f;
+    return juce::jlimit (-hostSampleLimit, hostSampleLimit, x);
+}
+
 void gateChannel (float* samples, size_t numSamples, float& envelope, float& gain, bool gateOn, float threshold,
                   float openCoefficient, float closeCoefficient) noexcept
 {
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const float x = samples[i];
+        const float x = limitHostSample (samples[i]);
         envelope = (std::abs (x) - envelope) * openCoefficient + envelope;
         const float target = (gateOn && envelope < threshold) ? 0.0f : 1.0f;
         const float coefficient = target > gain ? openCoefficient : closeCoefficient;

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
 using namespace marvok::test;
@@ -258,6 +259,29 @@ TEST (ChainBlock, FiniteInputNeverGivesNaNOrInfinity)
     EXPECT_EQ (countNonFinite (buffer), 0);
     for (const float s : channelStates (*rig))
         EXPECT_TRUE (std::isfinite (s));
+}
+
+TEST (ChainBlock, OverflowingOrNonFiniteHostSamplesDoNotPoisonTheChain)
+{
+    ChainRig rig;
+    // The limiter's final clip would turn NaN into full scale and hide it.
+    rig.set ("input", 30.0f).set ("drive", 36.0f).set ("oversampling", 2).set ("limiterEnabled", 0);
+    rig.prepare (48000.0, 256);
+
+    Signal input = noise (2560, 0.5f);
+    const float extremes[] { FLT_MAX, -FLT_MAX, INFINITY, -INFINITY, NAN, 1e30f, -1e30f };
+    for (size_t i = 0; i < input.size(); i += 37)
+        input[i] = extremes[(i / 37) % std::size (extremes)];
+    auto buffer = toBuffer (input, 2);
+    rig.render (buffer, 256);
+    EXPECT_EQ (countNonFinite (buffer), 0);
+    for (const float s : channelStates (*rig))
+        EXPECT_TRUE (std::isfinite (s));
+
+    // The chain goes on producing sound afterwards.
+    const auto after = rig.render (pluckedString (110.0f, 48000.0, 4800, 0.5f), 256);
+    EXPECT_EQ (countNaN (after.data(), (int) after.size()), 0);
+    EXPECT_GT (peak (after), 0.01f);
 }
 
 TEST (ChainBlock, TinyInputsAndLongSilenceLeaveNoDenormals)
