@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -30,8 +31,14 @@ bool startsWithDoctype (const char* text, const char* end)
 
 // Screens the XML text exactly as getXmlFromBinary will take it: the bytes from offset 8, no more
 // than the stored length or the bytes present, up to the first zero byte, where its string ends.
-// Besides the nesting bound, a document type declaration is refused: JUCE expands the entities it
-// declares recursively, and an entity that names itself recurses until the stack overflows.
+// Three kinds of text would crash JUCE's reader, and none of them is a state we write:
+// - text that is not valid UTF-8: its reader steps over a lead byte's continuation bytes without
+//   looking at them, so a lead byte before the end steps past the string's terminator;
+// - nesting deeper than the bound above;
+// - a document type declaration: JUCE expands the entities it declares recursively, and an
+//   entity that names itself recurses until the stack overflows;
+// - a processing instruction after the XML declaration: inside an element, JUCE's reader skips it
+//   while looking for the next tag, then steps back before it to read text, and loops for ever.
 bool isSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
@@ -46,14 +53,39 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     const auto* text = bytes + 8;
     const auto* end = std::find (text, text + juce::jmin (sizeInBytes - 8, storedLength), '\0');
 
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)))
+        return false;
+
     if (std::count (text, end, '<') > maxMarkupTags)
         return false;
 
-    for (const auto* tag = std::find (text, end, '<'); tag != end; tag = std::find (tag + 1, end, '<'))
-        if (startsWithDoctype (tag, end))
+    const auto* firstTag = std::find (text, end, '<');
+
+    for (const auto* tag = firstTag; tag != end; tag = std::find (tag + 1, end, '<'))
+    {
+        const auto laterProcessingInstruction = tag != firstTag && tag + 1 != end && tag[1] == '?';
+
+        if (laterProcessingInstruction || startsWithDoctype (tag, end))
             return false;
+    }
 
     return true;
+}
+
+// XML allows an attribute once per element. JUCE's reader keeps repeats and so does the tree,
+// but saving writes one of each, so the next save would not hold what was restored: such a text
+// is no XML and is refused like any other. The depth is bounded by isSafeToParse.
+bool hasRepeatedProperty (const juce::ValueTree& tree)
+{
+    std::vector<const void*> names; // pooled: one address per name
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+
+    std::sort (names.begin(), names.end());
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return true;
+
+    return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
 }
 
 float defaultPlainValue (const juce::RangedAudioParameter& parameter)
@@ -117,6 +149,10 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
     xml->setTagName (apvts.state.getType().toString());
 
     auto restored = juce::ValueTree::fromXml (*xml);
+
+    if (hasRepeatedProperty (restored))
+        return;
+
     completeParameterValues (restored, *this);
     apvts.replaceState (restored);
 

@@ -271,7 +271,14 @@ TEST (StateRestore, ContainerCases)
         { "text that is not XML", container ("PARAMETERS drive=7"), {}, false },
         { "no element, only a declaration", container ("<?xml version=\"1.0\"?>"), {}, false },
         { "nested 50000 deep", container (deep), {}, false },
+        { "an attribute given twice", container ("<PARAMETERS><PARAM id=\"depth\" id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
+        { "an attribute given twice deeper down", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"), {}, false },
         { "an entity that expands into itself", container (selfEntity), {}, false },
+        { "a processing instruction inside the root", container ("<PARAMETERS><?x?>a<PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
+        // JUCE's reader would step over the terminator after this lead byte (seen under ASan).
+        { "a UTF-8 lead byte at the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf0"), {}, false },
+        { "a stray continuation byte", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\x80\"/></PARAMETERS>"), {}, false },
+        { "valid UTF-8 beyond ASCII", container ("<PARAMETERS n=\"\xc3\xa9\xf0\x9f\x8e\xb8\"><PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, true },
     };
 
     for (const auto& c : cases)
