@@ -13,7 +13,7 @@ void MarvokAudioProcessor::setCurrentProgram (int index)
     // A program names its built-in cabinet; any user file goes, even when "cabinet" keeps its value.
     customIrActive = false;
     loadedCabinetIndex = -1;
-    apvts.state.removeProperty ("customImpulseResponsePath", nullptr);
+    apvts.state.removeProperty (customImpulseResponsePathProperty, nullptr);
 
     // Written through the host-notifying path so that the host, its automation and the editor
     // follow; no gesture, since no user is dragging a control.

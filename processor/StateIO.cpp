@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::Identifier customImpulseResponsePathId { "customImpulseResponsePath" };
+const juce::Identifier customImpulseResponsePathId { MarvokAudioProcessor::customImpulseResponsePathProperty };
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
 
