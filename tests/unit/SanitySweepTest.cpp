@@ -11,10 +11,10 @@ namespace
 // A plucked note, a loud noise burst and silence: attack, overload and decay in one short render.
 Signal sweepSignal (double sampleRate)
 {
-    auto s = pluckedString (110.0f, sampleRate, 2048, 0.8f);
-    const auto burst = noise (512, 2.0f);
-    std::copy (burst.begin(), burst.end(), s.begin() + 768);
-    std::fill (s.begin() + 1536, s.end(), 0.0f);
+    auto s = pluckedString (110.0f, sampleRate, 1280, 0.8f);
+    const auto burst = noise (384, 2.0f);
+    std::copy (burst.begin(), burst.end(), s.begin() + 512);
+    std::fill (s.begin() + 896, s.end(), 0.0f);
     return s;
 }
 
