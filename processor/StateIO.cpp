@@ -29,11 +29,21 @@ bool startsWithDoctype (const char* text, const char* end)
                        [] (char expected, char actual) { return expected == std::tolower ((unsigned char) actual); });
 }
 
+bool endsWithTag (const char* text, const char* end)
+{
+    while (end != text && juce::CharacterFunctions::isWhitespace (end[-1]))
+        --end;
+
+    return end != text && end[-1] == '>';
+}
+
 // Screens the XML text exactly as getXmlFromBinary will take it: the bytes from offset 8, no more
 // than the stored length or the bytes present, up to the first zero byte, where its string ends.
-// Three kinds of text would crash JUCE's reader, and none of them is a state we write:
+// These texts would crash or hang JUCE's reader, and none of them is a state we write:
 // - text that is not valid UTF-8: its reader steps over a lead byte's continuation bytes without
 //   looking at them, so a lead byte before the end steps past the string's terminator;
+// - text that does not end with a tag's '>', as a whole document does: a character reference
+//   such as "&#x1" cut off by the end makes the reader step past the terminator too;
 // - nesting deeper than the bound above;
 // - a document type declaration: JUCE expands the entities it declares recursively, and an
 //   entity that names itself recurses until the stack overflows;
@@ -53,7 +63,7 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     const auto* text = bytes + 8;
     const auto* end = std::find (text, text + juce::jmin (sizeInBytes - 8, storedLength), '\0');
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)))
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)) || ! endsWithTag (text, end))
         return false;
 
     if (std::count (text, end, '<') > maxMarkupTags)

@@ -275,8 +275,11 @@ TEST (StateRestore, ContainerCases)
         { "an attribute given twice deeper down", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"), {}, false },
         { "an entity that expands into itself", container (selfEntity), {}, false },
         { "a processing instruction inside the root", container ("<PARAMETERS><?x?>a<PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
-        // JUCE's reader would step over the terminator after this lead byte (seen under ASan).
-        { "a UTF-8 lead byte at the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf0"), {}, false },
+        // JUCE's reader would step over the terminator after this lead byte and read on beyond
+        // the string (ASan reports it).
+        { "a UTF-8 lead byte at the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf7"), {}, false },
+        { "a character reference cut off by the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>&#x1"), {}, false },
+        { "white space after the root", container (text + " \r\n\t"), {}, true },
         { "a stray continuation byte", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\x80\"/></PARAMETERS>"), {}, false },
         { "valid UTF-8 beyond ASCII", container ("<PARAMETERS n=\"\xc3\xa9\xf0\x9f\x8e\xb8\"><PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, true },
     };
