@@ -151,11 +151,12 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    // The tag is compared without regard to case, as hasTagName does, but without the debug
+    // assertion it raises for the lower-case tag we accept on purpose. The restored tree keeps the
+    // store's own type, so that the next save writes "PARAMETERS" again.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    // The tag was compared without regard to case; the restored tree keeps the store's own type,
-    // so that the next save writes "PARAMETERS" again.
     xml->setTagName (apvts.state.getType().toString());
 
     auto restored = juce::ValueTree::fromXml (*xml);

@@ -332,13 +332,14 @@ TEST (StateRestore, RandomBytesChangeNothing)
         }
         p.setStateInformation (block.getData(), (int) block.getSize());
     }
-    // A valid block with random bytes flipped in its text must not crash either.
+    // A valid block with random bytes changed in its text must not crash either.
+    MarvokAudioProcessor target;
     for (int i = 0; i < 2000; ++i)
     {
         auto block = valid;
-        for (int flips = 0; flips < 3; ++flips)
+        for (int changes = 0; changes < 3; ++changes)
             static_cast<char*> (block.getData())[8 + random.nextInt ((int) block.getSize() - 9)] = (char) random.nextInt (256);
-        MarvokAudioProcessor target;
+        restore (target, valid);
         restore (target, block);
         for (const auto value : allValues (target))
             ASSERT_TRUE (std::isfinite (value));
