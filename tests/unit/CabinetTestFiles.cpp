@@ -6,9 +6,10 @@
 
 namespace marvok::test
 {
+// ctest runs tests as parallel processes, so every scratch directory gets a name of its own.
 ScratchDirectory::ScratchDirectory()
     : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("marvok-cabinet", "", false))
+                     .getChildFile ("marvok-cabinet-" + juce::Uuid().toString()))
 {
     directory.createDirectory();
 }
