@@ -35,9 +35,17 @@ inline std::string oversamplingName (int factorIndex, int blockSize)
 inline std::string convolutionName (int blockSize) { return "convolution_4096/" + blockName (blockSize); }
 inline std::string limiterName (int blockSize) { return "limiter/" + blockName (blockSize); }
 
-inline std::string tanhName (int factorIndex, int callsPerSample, int blockSize)
+// How the timed tanhf calls depend on each other. Independent: only the calls of one sample and
+// channel form a chain, so the processor overlaps samples and channels (throughput). In series:
+// every call waits for the one before it, across samples and channels too (latency). The chain's
+// filters between and after its curves put it between the two.
+enum class CurveOrder { independent, inSeries };
+
+inline std::string tanhName (int factorIndex, int callsPerSample, int blockSize,
+                             CurveOrder order = CurveOrder::independent)
 {
-    return "tanhf_x" + std::to_string (callsPerSample) + "/" + factorName (factorIndex) + "/" + blockName (blockSize);
+    return "tanhf_x" + std::to_string (callsPerSample) + (order == CurveOrder::inSeries ? "_in_series/" : "/")
+           + factorName (factorIndex) + "/" + blockName (blockSize);
 }
 
 inline std::string chainName (const ChainSetting& setting, int factorIndex, int blockSize)

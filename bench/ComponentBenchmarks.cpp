@@ -110,9 +110,11 @@ void limiter (benchmark::State& state, int blockSize)
 }
 
 // The saturating curves' share: callsPerSample scalar tanhf in series per oversampled sample
-// and channel, sample-major with the channels inside as in the chain's preamp loop.
-void saturatingCurves (benchmark::State& state, int factorIndex, int callsPerSample, int blockSize)
+// and channel, sample-major with the channels inside as in the chain's preamp loop. In series,
+// each sample also takes in a quarter of the previous result, so no call can start early.
+void saturatingCurves (benchmark::State& state, int factorIndex, int callsPerSample, int blockSize, CurveOrder order)
 {
+    float carry = 0.0f;
     const int factor = 2 << factorIndex;
     const int oversampledLength = blockSize * factor;
     juce::AudioBuffer<float> buffer (numChannels, oversampledLength);
@@ -126,9 +128,12 @@ void saturatingCurves (benchmark::State& state, int factorIndex, int callsPerSam
             for (int ch = 0; ch < numChannels; ++ch)
             {
                 float x = channels[ch][i];
+                if (order == CurveOrder::inSeries)
+                    x += 0.25f * carry;
                 for (int call = 0; call < callsPerSample; ++call)
                     x = std::tanh (x * 1.3f);
                 channels[ch][i] = x;
+                carry = x;
             }
         }
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -150,8 +155,9 @@ void registerComponentBenchmarks()
 
         for (int k = 0; k < numFactors; ++k)
             for (const auto& setting : chainSettings)
-                benchmark::RegisterBenchmark (tanhName (k, setting.tanhCallsPerSample, blockSize).c_str(),
-                                              saturatingCurves, k, setting.tanhCallsPerSample, blockSize);
+                for (const auto order : { CurveOrder::independent, CurveOrder::inSeries })
+                    benchmark::RegisterBenchmark (tanhName (k, setting.tanhCallsPerSample, blockSize, order).c_str(),
+                                                  saturatingCurves, k, setting.tanhCallsPerSample, blockSize, order);
     }
 }
 } // namespace marvok::bench

@@ -63,23 +63,20 @@ bool SummaryReporter::find (const std::string& name, double& msPerSecond) const
     return false;
 }
 
-void SummaryReporter::printSummary (std::ostream& out) const
+void SummaryReporter::printCosts (std::ostream& out) const
 {
-    const auto cell = [this] (const std::string& name)
-    {
-        double value = 0.0;
-        return find (name, value) ? format ("%10.2f", value) : std::string (10, ' ') + "-";
-    };
     const auto row = [&] (const std::string& title, const auto& nameForBlock)
     {
         out << pad (title, 34);
         for (const int blockSize : blockSizes)
-            out << cell (nameForBlock (blockSize)) << "  ";
+        {
+            double value = 0.0;
+            out << (find (nameForBlock (blockSize), value) ? format ("%10.2f", value) : std::string (10, ' ') + "-") << "  ";
+        }
         out << "\n";
     };
 
-    out << "\nCPU time per second of 48 kHz stereo audio (ms/s; the median where repetitions ran)\n"
-        << pad ("", 34);
+    out << "\nCPU time per second of 48 kHz stereo audio (ms/s; the median where repetitions ran)\n" << pad ("", 34);
     for (const int blockSize : blockSizes)
         out << pad (" " + blockName (blockSize), 12);
     out << "\n";
@@ -88,40 +85,66 @@ void SummaryReporter::printSummary (std::ostream& out) const
         row ("oversampling up+down " + factorName (k), [k] (int b) { return oversamplingName (k, b); });
     row (std::string ("convolution 4096 (") + (JUCE_DSP_USE_STATIC_FFTW ? "FFTW" : "JUCE FFT") + ")", convolutionName);
     row ("limiter", limiterName);
-    for (const auto& setting : chainSettings)
-        for (int k = 0; k < numFactors; ++k)
-            row ("tanhf x" + std::to_string (setting.tanhCallsPerSample) + " at " + factorName (k),
-                 [&] (int b) { return tanhName (k, setting.tanhCallsPerSample, b); });
+    for (const auto order : { CurveOrder::independent, CurveOrder::inSeries })
+        for (const auto& setting : chainSettings)
+            for (int k = 0; k < numFactors; ++k)
+                row ("tanhf x" + std::to_string (setting.tanhCallsPerSample) + " at " + factorName (k)
+                         + (order == CurveOrder::inSeries ? ", in series" : ""),
+                     [&] (int b) { return tanhName (k, setting.tanhCallsPerSample, b, order); });
     for (const auto& setting : chainSettings)
         for (int k = 0; k < numFactors; ++k)
             row (std::string ("chain ") + setting.name + " " + factorName (k),
                  [&] (int b) { return chainName (setting, k, b); });
+}
 
-    out << "\nThe chain against the sum of its components (oversampling + convolution + limiter + tanhf)\n"
-        << pad ("setting", 16) << pad ("factor", 8) << pad ("block", 7) << pad ("chain", 10) << pad ("components", 12)
-        << pad ("own code", 10) << pad ("ratio", 7) << "x realtime\n";
+bool SummaryReporter::componentCost (const ChainSetting& setting, int factorIndex, int blockSize, CurveOrder order,
+                                     double& msPerSecond) const
+{
+    double os = 0, conv = 0, lim = 0, curves = 0;
+    if (! (find (oversamplingName (factorIndex, blockSize), os) && find (convolutionName (blockSize), conv)
+           && find (limiterName (blockSize), lim)
+           && find (tanhName (factorIndex, setting.tanhCallsPerSample, blockSize, order), curves)))
+        return false;
+    msPerSecond = os + conv + lim + curves;
+    return true;
+}
+
+void SummaryReporter::printRatios (std::ostream& out) const
+{
+    const auto verdict = [] (double ratio) { return ratio <= chainRatioTarget ? "meets" : "ABOVE"; };
+
+    out << "\nThe chain against the sum of its components: oversampling + convolution + limiter + tanhf, the\n"
+           "tanhf calls timed independent (throughput) and in series (latency); target at block "
+        << summaryBlockSize << ": ratio <= " << format ("%.2f", chainRatioTarget) << "\n"
+        << pad ("setting", 14) << pad ("factor", 7) << pad ("block", 6) << pad ("chain", 9) << pad ("indep.", 9)
+        << pad ("ratio", 7) << pad ("series", 9) << pad ("ratio", 7) << pad ("x realtime", 11) << "\n";
     for (const int blockSize : blockSizes)
     {
         for (const auto& setting : chainSettings)
         {
             for (int k = 0; k < numFactors; ++k)
             {
-                double chainCost = 0, os = 0, conv = 0, lim = 0, curves = 0;
-                if (! (find (chainName (setting, k, blockSize), chainCost) && find (oversamplingName (k, blockSize), os)
-                       && find (convolutionName (blockSize), conv) && find (limiterName (blockSize), lim)
-                       && find (tanhName (k, setting.tanhCallsPerSample, blockSize), curves)))
+                double chainCost = 0, independent = 0, inSeries = 0;
+                if (! (find (chainName (setting, k, blockSize), chainCost)
+                       && componentCost (setting, k, blockSize, CurveOrder::independent, independent)
+                       && componentCost (setting, k, blockSize, CurveOrder::inSeries, inSeries)))
                     continue;
-                const double components = os + conv + lim + curves;
-                const double ratio = chainCost / components;
-                const bool judged = blockSize == summaryBlockSize;
-                out << pad (setting.name, 16) << pad (factorName (k), 8) << pad (std::to_string (blockSize), 7)
-                    << pad (format ("%.2f", chainCost), 10) << pad (format ("%.2f", components), 12)
-                    << pad (format ("%.2f", chainCost - components), 10) << pad (format ("%.3f", ratio), 7)
-                    << pad (format ("%.1f", 1000.0 / chainCost), 10)
-                    << (judged ? (ratio <= chainRatioTarget ? "meets <= 1.25" : "ABOVE the 1.25 target") : "") << "\n";
+                out << pad (setting.name, 14) << pad (factorName (k), 7) << pad (std::to_string (blockSize), 6)
+                    << pad (format ("%.2f", chainCost), 9) << pad (format ("%.2f", independent), 9)
+                    << pad (format ("%.3f", chainCost / independent), 7) << pad (format ("%.2f", inSeries), 9)
+                    << pad (format ("%.3f", chainCost / inSeries), 7) << pad (format ("%.1f", 1000.0 / chainCost), 11);
+                if (blockSize == summaryBlockSize)
+                    out << verdict (chainCost / independent) << " / " << verdict (chainCost / inSeries);
+                out << "\n";
             }
         }
     }
+}
+
+void SummaryReporter::printSummary (std::ostream& out) const
+{
+    printCosts (out);
+    printRatios (out);
 
     double conv = 0;
     if (find (convolutionName (summaryBlockSize), conv))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/BenchNames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -23,6 +25,10 @@ public:
 
 private:
     bool find (const std::string& name, double& msPerSecond) const;
+    bool componentCost (const ChainSetting& setting, int factorIndex, int blockSize, CurveOrder order,
+                        double& msPerSecond) const;
+    void printCosts (std::ostream& out) const;
+    void printRatios (std::ostream& out) const;
 
     std::map<std::string, double> medians;
     std::map<std::string, double> singleRuns;
