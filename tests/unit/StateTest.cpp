@@ -1,3 +1,4 @@
+#include "CabinetTestFiles.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 
@@ -115,41 +116,16 @@ struct CapturedLog : juce::Logger
     juce::StringArray lines;
 };
 
-// A short, readable mono WAV impulse response.
-void writeImpulseResponse (const juce::File& file)
-{
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 24, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    juce::AudioBuffer<float> response (1, 256);
-    response.clear();
-    response.setSample (0, 0, 1.0f);
-    response.setSample (0, 17, -0.5f);
-    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (response, 0, response.getNumSamples()));
-}
-
+// A scratch directory for user files, removed after each test.
 class StateFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    juce::File impulseResponseFile (const char* utf8Name) const
     {
-        directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getChildFile ("marvok-state-test-" + juce::String::toHexString (juce::Random().nextInt64()));
-        ASSERT_TRUE (directory.createDirectory());
+        return marvok::test::writeWav ((scratch / "x").getSiblingFile (juce::CharPointer_UTF8 (utf8Name)), 256);
     }
 
-    void TearDown() override { directory.deleteRecursively(); }
-
-    juce::File impulseResponseFile (const char* name)
-    {
-        const auto file = directory.getChildFile (juce::CharPointer_UTF8 (name));
-        writeImpulseResponse (file);
-        return file;
-    }
-
-    juce::File directory;
+    marvok::test::ScratchDirectory scratch;
 };
 } // namespace
 
@@ -448,14 +424,14 @@ TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
 
 TEST_F (StateFiles, UnloadableUserFileFallsBackWithOneLogLine)
 {
-    const auto textFile = directory.getChildFile ("notes.wav");
+    const auto textFile = scratch / "notes.wav";
     ASSERT_TRUE (textFile.replaceWithText ("not a wave file"));
     const auto wavNamedTxt = impulseResponseFile ("cab.txt");
-    const auto wavDirectory = directory.getChildFile ("folder.wav");
+    const auto wavDirectory = scratch / "folder.wav";
     ASSERT_TRUE (wavDirectory.createDirectory());
 
     const std::vector<juce::String> paths {
-        directory.getChildFile ("gone.wav").getFullPathName(),
+        (scratch / "gone.wav").getFullPathName(),
         textFile.getFullPathName(),
         wavNamedTxt.getFullPathName(),
         wavDirectory.getFullPathName(),
