@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "editor/PluginEditor.h"
 
 MarvokAudioProcessor::MarvokAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -22,7 +23,7 @@ bool MarvokAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* MarvokAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MarvokAudioProcessorEditor (*this);
 }
 
 // The VST3 client's entry: a new processor, owned by the caller.

@@ -1,6 +1,7 @@
 // The amplifier panel in its two layouts, and the about page's backdrop built from it.
 // Everything is laid out in the editor window's coordinates and scaled to the image, so the
 // labels, scales and bezels sit exactly where the editor places its controls.
+#include "editor/EditorLayout.h"
 #include "tools/assetgen/Artwork.h"
 
 #include <array>
@@ -9,9 +10,9 @@ namespace marvok::assets
 {
 namespace
 {
-constexpr int windowWidth = 1000;
-constexpr int knobSize = 56;
-constexpr std::array<int, 8> knobCentreX { 200, 300, 412, 500, 584, 686, 780, 870 };
+constexpr int windowWidth = layout::editorWidth;
+constexpr int knobSize = layout::knobSize;
+constexpr auto knobCentreX = layout::knobCentreX;
 constexpr std::array<const char*, 8> knobLabels { "INPUT", "DRIVE", "BASS", "MID", "TREBLE", "PRESENCE", "DEPTH", "MASTER" };
 
 struct PanelLayout
@@ -22,10 +23,15 @@ struct PanelLayout
     bool grille;                      // the full layout shows the speaker grille above the plate
 };
 
-const PanelLayout fullLayout { 422, { 103, 440, 40, 40 }, { 158, 386, 24, 24 }, { 115, 382, 35, 35 },
-                               { 60, 358, 880, 134 }, true };
-const PanelLayout reducedLayout { 43, { 103, 62, 40, 40 }, { 158, 15, 24, 24 }, { 115, 10, 35, 35 },
-                                  { 6, 4, 988, 116 }, false };
+PanelLayout fromEditorLayout (const layout::PanelLayout& editor, juce::Rectangle<float> faceplate, bool grille)
+{
+    return { editor.knobTop, layout::toRectangle (editor.powerButton).toFloat(),
+             layout::toRectangle (editor.clipLed).toFloat(), layout::toRectangle (editor.controlsButton).toFloat(),
+             faceplate, grille };
+}
+
+const PanelLayout fullLayout = fromEditorLayout (layout::fullPanel, { 60, 358, 880, 134 }, true);
+const PanelLayout reducedLayout = fromEditorLayout (layout::reducedPanel, { 6, 4, 988, 116 }, false);
 
 const juce::Colour cream { 0xfff0e2c0 };
 const juce::Colour gold { 0xffd8b46a };

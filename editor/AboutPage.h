@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The page the options menu's "About" item shows over the whole editor: title, description,
+// logos and a button that opens the maker's video channel. It reads and changes nothing of the
+// processor; the editor shows, hides and sizes it and draws the back button over it.
+class AboutPage : public juce::Component
+{
+public:
+    AboutPage();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The channel button's click handler; it holds nothing of the page, so a warning box still
+    // open when the editor closes refers to nothing that has gone.
+    static void openChannelPage();
+
+    // The translucent panel behind the texts, in page pixels whatever the page's size.
+    static constexpr float panelX = 125.0f, panelY = 105.0f, panelWidth = 750.0f, panelHeight = 270.0f;
+    static constexpr float panelCornerSize = 12.0f;
+
+    juce::Image background;
+    juce::Label titleLabel;
+    juce::Label descriptionLabel;
+    juce::ImageComponent juceLogo;
+    juce::ImageComponent middleLogo;
+    juce::ImageComponent vstLogo;
+    juce::ImageButton channelButton;
+    juce::Label channelLabel;
+    juce::ImageComponent makerLogo;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutPage)
+};

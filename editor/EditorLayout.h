@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+// Where the editor places its controls, in window pixels. The asset generator paints the panel
+// backgrounds from the same numbers, so the printed labels and bezels sit under the controls.
+namespace marvok::layout
+{
+inline constexpr int editorWidth = 1000;
+inline constexpr int fullEditorHeight = 500;
+inline constexpr int reducedEditorHeight = 124;
+
+inline constexpr int knobSize = 56;
+inline constexpr std::array<int, 8> knobCentreX { 200, 300, 412, 500, 584, 686, 780, 870 };
+
+struct Bounds
+{
+    int x, y, width, height;
+};
+
+inline juce::Rectangle<int> toRectangle (Bounds b) { return { b.x, b.y, b.width, b.height }; }
+
+// The y positions of a panel layout; the x positions are the same in both.
+struct PanelLayout
+{
+    int knobTop;
+    Bounds controlsButton, clipLed, powerButton;
+};
+
+inline constexpr PanelLayout fullPanel { 422, { 115, 382, 35, 35 }, { 158, 386, 24, 24 }, { 103, 440, 40, 40 } };
+inline constexpr PanelLayout reducedPanel { 43, { 115, 10, 35, 35 }, { 158, 15, 24, 24 }, { 103, 62, 40, 40 } };
+
+inline juce::Rectangle<int> knobBounds (const PanelLayout& panel, size_t knob)
+{
+    return { knobCentreX[knob] - knobSize / 2, panel.knobTop, knobSize, knobSize };
+}
+
+// The about page's back button: centred, a fixed distance above the bottom edge.
+inline constexpr int backButtonWidth = 132;
+inline constexpr int backButtonHeight = 30;
+inline constexpr int backButtonBottomOffset = 82;
+
+inline juce::Rectangle<int> backButtonBounds (int width, int height)
+{
+    return { (width - backButtonWidth) / 2, height - backButtonBottomOffset, backButtonWidth, backButtonHeight };
+}
+} // namespace marvok::layout

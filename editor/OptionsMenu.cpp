@@ -1,0 +1,130 @@
+// The options menu behind the controls button and the custom impulse-response chooser.
+#include "editor/PluginEditor.h"
+
+#include <cmath>
+
+namespace
+{
+struct SwitchItem
+{
+    int id;
+    const char* text;
+    const char* parameterId;
+};
+
+// In display order; the limiter's id is out of sequence because it joined the menu last.
+constexpr std::array<SwitchItem, 5> switchItems { {
+    { MarvokAudioProcessorEditor::overdriveItem, "Overdrive", "pedalEnabled" },
+    { MarvokAudioProcessorEditor::cabBypassItem, "Cab Bypass", "cabBypass" },
+    { MarvokAudioProcessorEditor::tightModeItem, "Tight Mode", "tightMode" },
+    { MarvokAudioProcessorEditor::noiseGateItem, "Noise Gate", "gateEnabled" },
+    { MarvokAudioProcessorEditor::limiterItem, "Output Limiter", "limiterEnabled" },
+} };
+
+constexpr int cabinetCount = (int) MarvokAudioProcessorEditor::cabinetDisplayNames.size();
+} // namespace
+
+juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
+
+    auto& apvts = audioProcessor.apvts;
+    const auto addToggleItem = [&menu, &apvts] (int itemId, const juce::String& text, const juce::String& parameterId) {
+        const auto* value = apvts.getRawParameterValue (parameterId);
+        menu.addItem (itemId, text, true, value != nullptr && value->load() > 0.5f);
+    };
+
+    menu.addItem (aboutItem, "About", true, false);
+    for (const auto& item : switchItems)
+        addToggleItem (item.id, item.text, item.parameterId);
+    menu.addSeparator();
+
+    const auto cabinetIndex = (int) std::round (apvts.getRawParameterValue ("cabinet")->load());
+    const auto customPath =
+        apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString();
+
+    for (int i = 0; i < cabinetCount; ++i)
+        menu.addItem (firstCabinetItem + i, juce::String ("Cabinet: ") + cabinetDisplayNames[(size_t) i], true,
+                      customPath.isEmpty() && cabinetIndex == i);
+    menu.addSeparator();
+
+    menu.addItem (loadCustomIrItem, "Load custom IR...", true, false);
+    if (customPath.isNotEmpty())
+        menu.addItem (customIrInfoItem, "Using custom IR: " + juce::File (customPath).getFileName(), false, true);
+    menu.addSeparator();
+
+    menu.addItem (windowSizeItem, reducedMode ? "Restore full window" : "Reduce window", true, false);
+    return menu;
+}
+
+void MarvokAudioProcessorEditor::showOptionsMenu()
+{
+    auto menu = buildOptionsMenu();
+    juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&controlsButton),
+                        juce::ModalCallbackFunction::create ([safeThis] (int itemId) {
+                            if (safeThis != nullptr)
+                                safeThis->handleMenuResult (itemId);
+                        }));
+}
+
+void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
+{
+    if (itemId >= firstCabinetItem && itemId < firstCabinetItem + cabinetCount)
+    {
+        audioProcessor.selectBuiltInCabinet (itemId - firstCabinetItem);
+        return;
+    }
+
+    for (const auto& item : switchItems)
+        if (item.id == itemId)
+        {
+            toggleParameter (item.parameterId);
+            return;
+        }
+
+    if (itemId == aboutItem)
+        showAboutPage (true);
+    else if (itemId == loadCustomIrItem)
+        openImpulseResponseChooser (this);
+    else if (itemId == windowSizeItem)
+        setReducedMode (! reducedMode);
+}
+
+void MarvokAudioProcessorEditor::toggleParameter (const juce::String& parameterId)
+{
+    auto* parameter = audioProcessor.apvts.getParameter (parameterId);
+    if (parameter == nullptr)
+        return;
+
+    parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+}
+
+void MarvokAudioProcessorEditor::openImpulseResponseChooser (juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis)
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Load custom impulse response", juce::File(), "*.wav", true,
+                                                       false, nullptr);
+    fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safeThis] (const juce::FileChooser& chooser) {
+                                  if (safeThis != nullptr)
+                                      safeThis->handleChosenImpulseResponse (chooser);
+                              });
+}
+
+void MarvokAudioProcessorEditor::handleChosenImpulseResponse (const juce::FileChooser& chooser)
+{
+    handleChosenImpulseResponseFile (chooser.getResult());
+}
+
+void MarvokAudioProcessorEditor::handleChosenImpulseResponseFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (audioProcessor.loadCustomImpulseResponse (file))
+        return;
+
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Could not load impulse response",
+                                            "Choose a valid WAV impulse response.");
+}
