@@ -60,7 +60,8 @@ void writeRawWav (const juce::File& file, const RawWavHeader& h, int dataBytes)
     out.writeShort ((short) h.format);
     out.writeShort ((short) h.channels);
     out.writeInt (h.sampleRate);
-    out.writeInt (h.sampleRate * frameBytes);
+    // Absurd headers overflow the byte rate on purpose; write it as the 32 bits a file would hold.
+    out.writeInt ((int) (juce::uint32) ((juce::int64) h.sampleRate * frameBytes));
     out.writeShort ((short) frameBytes);
     out.writeShort ((short) h.bitsPerSample);
     out.write ("data", 4);
