@@ -103,7 +103,9 @@ TEST (OptionsMenu, SwitchItemsFlipTheirParameter)
         EXPECT_EQ (isOn (p, parameterId), before) << parameterId;
     }
     // An ID the store does not hold changes nothing.
+    const auto stateBefore = p.apvts.copyState().toXmlString();
     rig.editor->toggleParameter ("noSuchSwitch");
+    EXPECT_EQ (p.apvts.copyState().toXmlString(), stateBefore);
 }
 
 TEST (OptionsMenu, CabinetItemsSelectTheBuiltInCabinet)
