@@ -22,7 +22,7 @@ struct Bounds
 
 inline juce::Rectangle<int> toRectangle (Bounds b) { return { b.x, b.y, b.width, b.height }; }
 
-// The y positions of a panel layout; the x positions are the same in both.
+// The controls of one panel layout; the two layouts differ only in their y positions.
 struct PanelLayout
 {
     int knobTop;

@@ -82,6 +82,24 @@ TEST (AboutPage, ChannelButtonImagesAndWholeRectangleHits)
     EXPECT_TRUE (static_cast<juce::Component&> (button).hitTest (0, 0));
     EXPECT_TRUE (static_cast<juce::Component&> (button).hitTest (81, 57));
     EXPECT_EQ (button.getWidth(), 82);
+
+    // The logo's most opaque pixel shows each state's opacity.
+    const auto peakAlpha = [&button] (juce::Button::ButtonState state) {
+        button.setState (state);
+        juce::Image canvas (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+        {
+            juce::Graphics g (canvas);
+            button.paintEntireComponent (g, true);
+        }
+        int peak = 0;
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x)
+                peak = std::max (peak, (int) canvas.getPixelAt (x, y).getAlpha());
+        return peak / 255.0;
+    };
+    EXPECT_NEAR (peakAlpha (juce::Button::buttonNormal), 1.0, 0.01);
+    EXPECT_NEAR (peakAlpha (juce::Button::buttonOver), 0.85, 0.01);
+    EXPECT_NEAR (peakAlpha (juce::Button::buttonDown), 0.7, 0.01);
 }
 
 TEST (AboutPage, PaintsTheHalvedBackdropAndThePanelAtFixedPositions)
