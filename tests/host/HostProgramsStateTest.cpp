@@ -107,3 +107,19 @@ TEST_F (BundleTest, ComponentStateRoundTripRestoresEveryParameter)
     }
     EXPECT_TRUE (restored->getComponentState() == state);
 }
+
+TEST_F (BundleTest, ProgramZeroOnAFreshInstanceIsNotAppliedAgain)
+{
+    auto plugin = makeHosted();
+    auto* program = host::findParameter (*plugin, "Program");
+    ASSERT_NE (program, nullptr);
+    const auto masterAfter = [&plugin] (float programValue, juce::AudioProcessorParameter& param) {
+        param.setValueNotifyingHost (programValue);
+        return plainValuesIn (host::getComponentState (*plugin)).at ("master");
+    };
+
+    // The framework calls the processor only when the index differs from the current one (0).
+    EXPECT_EQ (masterAfter (0.0f, *program), 0.0);
+    EXPECT_EQ (masterAfter (2.0f / 6.0f, *program), getFactoryPresetTable()[2].master);
+    EXPECT_EQ (masterAfter (0.0f, *program), getFactoryPresetTable()[0].master);
+}
