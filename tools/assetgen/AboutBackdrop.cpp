@@ -1,5 +1,6 @@
 // The about page's backdrop: a dim, soft-focus "product shot" of the amplifier with its knobs in
 // place, darkened towards the edges so the page's translucent panel reads well over it.
+#include "editor/EditorLayout.h"
 #include "tools/assetgen/Artwork.h"
 
 #include <array>
@@ -9,7 +10,6 @@ namespace marvok::assets
 {
 namespace
 {
-constexpr std::array<int, 8> knobCentreX { 200, 300, 412, 500, 584, 686, 780, 870 };
 constexpr std::array<int, 8> knobFrames { 62, 45, 55, 40, 60, 50, 48, 35 };
 
 void placeControls (juce::Image& panel, float scale)
@@ -21,11 +21,15 @@ void placeControls (juce::Image& panel, float scale)
     juce::Graphics g (panel);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    for (size_t i = 0; i < knobCentreX.size(); ++i)
-        g.drawImage (strip, knobCentreX[i] - 28, 422, 56, 56, 0, knobFrames[i] * 80, 80, 80);
-    g.drawImage (power, 103, 440, 40, 40, 0, 0, 100, 100);
-    g.drawImage (led, 158, 386, 24, 24, 0, 0, 64, 64);
-    g.drawImage (options, 115, 382, 35, 35, 0, 0, 35, 35);
+    const auto draw = [&g] (const juce::Image& image, juce::Rectangle<int> to, int sourceY, int sourceSize) {
+        g.drawImage (image, to.getX(), to.getY(), to.getWidth(), to.getHeight(), 0, sourceY, sourceSize, sourceSize);
+    };
+    const auto& panelLayout = layout::fullPanel;
+    for (size_t i = 0; i < layout::knobCentreX.size(); ++i)
+        draw (strip, layout::knobBounds (panelLayout, i), knobFrames[i] * 80, 80);
+    draw (power, layout::toRectangle (panelLayout.powerButton), 0, 100);
+    draw (led, layout::toRectangle (panelLayout.clipLed), 0, 64);
+    draw (options, layout::toRectangle (panelLayout.controlsButton), 0, 35);
 }
 
 // Three box-blur passes in each direction: close to a Gaussian and cheap.
