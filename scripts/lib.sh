@@ -14,3 +14,16 @@ configure() {
     cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
     printf '%s' "$args" > "$stamp"
 }
+
+# run_ctest ARGS...: ctest with its output kept, so the totals of every run can be summed at the end.
+ctest_summaries=$(mktemp)
+trap 'rm -f "$ctest_summaries"' EXIT
+run_ctest() {
+    ctest "$@" | tee -a "$ctest_summaries"
+    return "${PIPESTATUS[0]}"
+}
+
+total_passed() {
+    sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]\+\)$/\1/p' "$ctest_summaries" |
+        awk '{ total += $1 } END { print total + 0 }'
+}
