@@ -66,4 +66,15 @@ int waitForImpulseResponse (const juce::dsp::Convolution& convolution, int block
 
     return convolution.getCurrentIRSize();
 }
+void timeBlocks (benchmark::State& state, const std::function<void()>& processOneBlock,
+                 const juce::AudioBuffer<float>& output, int blockSize)
+{
+    for (auto _ : state)
+    {
+        processOneBlock();
+        benchmark::DoNotOptimize (output.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+    setAudioCounters (state, blockSize);
+}
 } // namespace marvok::bench

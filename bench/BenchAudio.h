@@ -41,4 +41,8 @@ private:
 // Returns the size of the response in use, 1 (the framework's empty response) if none arrived.
 int waitForImpulseResponse (const juce::dsp::Convolution& convolution, int blockSize,
                             const std::function<void()>& processOneBlock, int timeoutMs = 5000);
+
+// The timed loop: one block per iteration, its output kept alive, then the audio counters.
+void timeBlocks (benchmark::State& state, const std::function<void()>& processOneBlock,
+                 const juce::AudioBuffer<float>& output, int blockSize);
 } // namespace marvok::bench

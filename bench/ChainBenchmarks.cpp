@@ -3,7 +3,6 @@
 #include "bench/Registration.h"
 #include "processor/PluginProcessor.h"
 
-#include <BinaryData.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -45,22 +44,6 @@ std::vector<std::pair<const char*, float>> programValues (const FactoryPreset& p
              { "powerEnabled", 1.0f } };
 }
 
-// The chain's convolution normally receives its cabinet from the processor. Where that has not
-// happened (no cabinet library yet), the benchmark loads the selected built-in response itself so
-// that the convolution costs what it will cost in use.
-bool loadCabinetForBenchmark (MarvokAudioProcessor& processor)
-{
-    const int cabinet = juce::roundToInt (processor.getParameterValue ("cabinet"));
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (MarvokAudioProcessor::getCabinetResourceName (cabinet), size);
-    if (data == nullptr)
-        return false;
-    processor.cabinetConvolution.loadImpulseResponse (data, (size_t) size, juce::dsp::Convolution::Stereo::no,
-                                                      juce::dsp::Convolution::Trim::no, 0,
-                                                      juce::dsp::Convolution::Normalise::yes);
-    return true;
-}
-
 void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int blockSize)
 {
     MarvokAudioProcessor processor;
@@ -79,29 +62,17 @@ void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int 
         processor.processBlock (buffer, midi);
     };
 
-    std::string label;
     // Decoding a 4096-frame response takes the loader thread milliseconds, so a second is ample
     // before concluding that the processor asked for none.
-    int responseSize = waitForImpulseResponse (processor.cabinetConvolution, blockSize, processOneBlock, 1000);
-    if (responseSize <= 1 && loadCabinetForBenchmark (processor))
-    {
-        responseSize = waitForImpulseResponse (processor.cabinetConvolution, blockSize, processOneBlock);
-        label = "cabinet loaded by the benchmark, ";
-    }
+    const int responseSize = waitForImpulseResponse (processor.cabinetConvolution, blockSize, processOneBlock);
     if (responseSize <= 1)
     {
         state.SkipWithError ("no cabinet impulse response in use");
         return;
     }
 
-    for (auto _ : state)
-    {
-        processOneBlock();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    setAudioCounters (state, blockSize);
-    state.SetLabel (label + "IR " + std::to_string (responseSize));
+    timeBlocks (state, processOneBlock, buffer, blockSize);
+    state.SetLabel ("IR " + std::to_string (responseSize));
 }
 } // namespace
 

@@ -78,13 +78,7 @@ void convolution (benchmark::State& state, int blockSize)
         return;
     }
 
-    for (auto _ : state)
-    {
-        processOneBlock();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    setAudioCounters (state, blockSize);
+    timeBlocks (state, processOneBlock, buffer, blockSize);
     state.SetLabel (fftEngineName());
 }
 
