@@ -27,16 +27,14 @@ void oversampling (benchmark::State& state, int factorIndex, int blockSize)
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
     juce::dsp::AudioBlock<float> block (buffer);
     SignalFeed feed;
-    for (auto _ : state)
+    const auto processOneBlock = [&]
     {
         feed.fill (buffer, blockSize);
         auto up = oversampler.processSamplesUp (block);
         benchmark::DoNotOptimize (up.getChannelPointer (0));
         oversampler.processSamplesDown (block);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    setAudioCounters (state, blockSize);
+    };
+    timeBlocks (state, processOneBlock, buffer, blockSize);
 }
 
 // A response shaped like a cabinet's: decaying noise over the whole length, so trimming and
@@ -93,14 +91,12 @@ void limiter (benchmark::State& state, int blockSize)
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
     juce::dsp::AudioBlock<float> block (buffer);
     SignalFeed feed;
-    for (auto _ : state)
+    const auto processOneBlock = [&]
     {
         feed.fill (buffer, blockSize);
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    setAudioCounters (state, blockSize);
+    };
+    timeBlocks (state, processOneBlock, buffer, blockSize);
 }
 
 // The saturating curves' share: callsPerSample scalar tanhf in series per oversampled sample

@@ -191,21 +191,10 @@ int runRender (const juce::StringArray& args, std::ostream& out, std::ostream& e
     if (! readWav (inFile, input, rate, error))
         return fail (err, error);
 
-    int block = 512;
-    if (o.has ("rate"))
-    {
-        const auto r = o.number ("rate", 8000, 768000);
-        if (! r)
-            return fail (err, o.error);
-        rate = *r;
-    }
-    if (o.has ("block"))
-    {
-        const auto b = o.number ("block", 1, 65536);
-        if (! b)
-            return fail (err, o.error);
-        block = (int) *b;
-    }
+    double blockSize = 512;
+    if (! o.readNumber ("rate", 8000, 768000, rate) || ! o.readNumber ("block", 1, 65536, blockSize))
+        return fail (err, o.error);
+    const auto block = (int) blockSize;
 
     auto plugin = loadConfigured (bundle, o, rate, block, error);
     if (plugin == nullptr)
@@ -272,20 +261,8 @@ int runRiff (const juce::StringArray& args, std::ostream& out, std::ostream& err
         return fail (err, o.error.isNotEmpty() ? o.error : juce::String (usage()));
 
     double rate = 48000, seconds = 8;
-    if (o.has ("rate"))
-    {
-        const auto r = o.number ("rate", 8000, 768000);
-        if (! r)
-            return fail (err, o.error);
-        rate = *r;
-    }
-    if (o.has ("seconds"))
-    {
-        const auto s = o.number ("seconds", 0.01, 600);
-        if (! s)
-            return fail (err, o.error);
-        seconds = *s;
-    }
+    if (! o.readNumber ("rate", 8000, 768000, rate) || ! o.readNumber ("seconds", 0.01, 600, seconds))
+        return fail (err, o.error);
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.positional[0]);
     const auto riff = synthesiseRiff (rate, seconds);

@@ -44,4 +44,14 @@ std::optional<double> Options::number (const juce::String& name, double low, dou
     }
     return value;
 }
+
+bool Options::readNumber (const juce::String& name, double low, double high, double& target)
+{
+    if (! has (name))
+        return true;
+    const auto value = number (name, low, high);
+    if (value)
+        target = *value;
+    return value.has_value();
+}
 } // namespace marvok::host

@@ -19,5 +19,9 @@ struct Options
 
     bool has (const juce::String& name) const { return single.containsKey (name); }
     std::optional<double> number (const juce::String& name, double low, double high);
+
+    // An optional numeric option: target keeps its value when the option is absent; false, with
+    // error set, when it is given but is not a number from low to high.
+    bool readNumber (const juce::String& name, double low, double high, double& target);
 };
 } // namespace marvok::host
