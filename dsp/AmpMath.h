@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Tanh.h"
+
 #include <math.h>
 
 // The chain's scalar building blocks. Everything is single precision and keeps the operation
@@ -29,8 +31,8 @@ inline float saturate (float x, float gain) noexcept
 {
     const float y = x * gain;
     if (x >= 0.0f)
-        return tanhf (y * 1.08f);
-    return tanhf (y * 0.94f) * 0.9f;
+        return dsp::tanh (y * 1.08f);
+    return dsp::tanh (y * 0.94f) * 0.9f;
 }
 
 // Decibels to linear gain with a floor: at or below -100 dB is silence.
@@ -89,7 +91,7 @@ inline float outputFixedGain() noexcept { return powf (10.0f, 0.25f); }
 
 inline constexpr float softClipLevel = 0.95f;
 
-inline float softClip (float y) noexcept { return tanhf (y / softClipLevel) * softClipLevel; }
+inline float softClip (float y) noexcept { return dsp::tanh (y / softClipLevel) * softClipLevel; }
 
 // Normalised Direct Form I coefficients of the depth peak.
 struct BiquadCoefficients
