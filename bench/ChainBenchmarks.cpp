@@ -15,12 +15,10 @@ namespace marvok::bench
 {
 namespace
 {
-void setPlainValue (MarvokAudioProcessor& processor, const char* id, float plainValue)
+void setPlainValue (MarvokAudioProcessor& processor, params::ParameterId id, float plainValue)
 {
-    auto* parameter = processor.apvts.getParameter (id);
-    if (parameter == nullptr)
-        throw std::invalid_argument (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    auto& parameter = processor.parameters[id];
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
 }
 
 const FactoryPreset& findProgram (const char* name)
@@ -31,26 +29,13 @@ const FactoryPreset& findProgram (const char* name)
     throw std::invalid_argument (name);
 }
 
-std::vector<std::pair<const char*, float>> programValues (const FactoryPreset& p)
-{
-    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
-    return { { "input", p.input }, { "drive", p.drive }, { "bass", p.bass }, { "mid", p.mid },
-             { "treble", p.treble }, { "presence", p.presence }, { "depth", p.depth }, { "master", p.master },
-             { "gateThreshold", p.gateThreshold }, { "odDrive", p.odDrive }, { "odTone", p.odTone },
-             { "odLevel", p.odLevel }, { "hpCut", p.hpCut }, { "lpCut", p.lpCut },
-             { "gateEnabled", flag (p.gateEnabled) }, { "pedalEnabled", flag (p.pedalEnabled) },
-             { "cabBypass", flag (p.cabBypass) }, { "tightMode", flag (p.tightMode) },
-             { "mode", (float) p.mode }, { "oversampling", (float) p.oversampling }, { "cabinet", (float) p.cabinet },
-             { "powerEnabled", 1.0f } };
-}
-
 void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int blockSize)
 {
     MarvokAudioProcessor processor;
     if (setting.programName != nullptr)
-        for (const auto& [id, value] : programValues (findProgram (setting.programName)))
-            setPlainValue (processor, id, value);
-    setPlainValue (processor, "oversampling", (float) factorIndex);
+        for (const auto& write : programWrites (findProgram (setting.programName)))
+            setPlainValue (processor, write.parameter, write.value);
+    setPlainValue (processor, params::id::oversampling, (float) factorIndex);
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);

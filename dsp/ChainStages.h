@@ -13,14 +13,18 @@ using Block = juce::dsp::AudioBlock<float>;
 struct SmootherBinding
 {
     juce::SmoothedValue<float> MarvokAudioProcessor::*smoother;
-    const char* parameterId;
+    params::FloatId parameterId;
 };
 
 inline constexpr SmootherBinding gainSmoothers[] {
-    { &MarvokAudioProcessor::inputGain, "input" },       { &MarvokAudioProcessor::driveGain, "drive" },
-    { &MarvokAudioProcessor::bassGain, "bass" },         { &MarvokAudioProcessor::midGain, "mid" },
-    { &MarvokAudioProcessor::trebleGain, "treble" },     { &MarvokAudioProcessor::presenceGain, "presence" },
-    { &MarvokAudioProcessor::depthGain, "depth" },       { &MarvokAudioProcessor::masterGain, "master" },
+    { &MarvokAudioProcessor::inputGain, params::id::input },
+    { &MarvokAudioProcessor::driveGain, params::id::drive },
+    { &MarvokAudioProcessor::bassGain, params::id::bass },
+    { &MarvokAudioProcessor::midGain, params::id::mid },
+    { &MarvokAudioProcessor::trebleGain, params::id::treble },
+    { &MarvokAudioProcessor::presenceGain, params::id::presence },
+    { &MarvokAudioProcessor::depthGain, params::id::depth },
+    { &MarvokAudioProcessor::masterGain, params::id::master },
 };
 
 // One-pole coefficients of the preamp, all at the oversampled rate.

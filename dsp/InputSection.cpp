@@ -40,9 +40,9 @@ void gateChannel (float* samples, size_t numSamples, float& envelope, float& gai
 
 int chooseVoicingRow (const MarvokAudioProcessor& p) noexcept
 {
-    if (p.getParameterValue ("tightMode") > 0.5f)
+    if (p.getParameterValue (params::id::tightMode) > 0.5f)
         return dsp::tightVoicingRow;
-    return roundedChoice (p.getParameterValue ("mode"), 2);
+    return roundedChoice (p.getParameterValue (params::id::mode), 2);
 }
 
 void setSmootherTargets (MarvokAudioProcessor& p) noexcept
@@ -54,8 +54,8 @@ void setSmootherTargets (MarvokAudioProcessor& p) noexcept
 
 void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept
 {
-    const bool gateOn = p.getParameterValue ("gateEnabled") > 0.5f;
-    const float threshold = dsp::decibelsToGain (p.getParameterValue ("gateThreshold"));
+    const bool gateOn = p.getParameterValue (params::id::gateEnabled) > 0.5f;
+    const float threshold = dsp::decibelsToGain (p.getParameterValue (params::id::gateThreshold));
 
     const float fs = p.currentSampleRate;
     const float openCoefficient = 1.0f - expf (-1.0f / (fs * 0.002f));
@@ -86,22 +86,22 @@ PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow
 BlockValues beginBlock (MarvokAudioProcessor& p)
 {
     BlockValues v;
-    v.oversamplingIndex = roundedChoice (p.getParameterValue ("oversampling"), 2);
+    v.oversamplingIndex = roundedChoice (p.getParameterValue (params::id::oversampling), 2);
     p.switchCabinetForBlock();
 
     v.factor = (int) p.oversamplers[(size_t) v.oversamplingIndex]->getOversamplingFactor();
     v.oversampledRate = (float) v.factor * p.currentSampleRate;
 
-    const float odTone = p.getParameterValue ("odTone");
+    const float odTone = p.getParameterValue (params::id::odTone);
     v.voicingRow = chooseVoicingRow (p);
     v.coefficients = makePreampCoefficients (v.oversampledRate, odTone, v.voicingRow);
 
     setSmootherTargets (p);
 
-    v.pedalOn = p.getParameterValue ("pedalEnabled") > 0.5f;
-    v.pedalDriveGain = dsp::decibelsToGain (p.getParameterValue ("odDrive"));
-    v.pedalLevelGain = dsp::decibelsToGain (p.getParameterValue ("odLevel"));
-    v.driveCompensation = dsp::driveCompensation (p.getParameterValue ("drive"));
+    v.pedalOn = p.getParameterValue (params::id::pedalEnabled) > 0.5f;
+    v.pedalDriveGain = dsp::decibelsToGain (p.getParameterValue (params::id::odDrive));
+    v.pedalLevelGain = dsp::decibelsToGain (p.getParameterValue (params::id::odLevel));
+    v.driveCompensation = dsp::driveCompensation (p.getParameterValue (params::id::drive));
     return v;
 }
 } // namespace marvok::chain

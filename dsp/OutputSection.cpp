@@ -40,8 +40,8 @@ OutputCoefficients makeOutputCoefficients (const MarvokAudioProcessor& p) noexce
 {
     const float fs = p.currentSampleRate;
     OutputCoefficients c;
-    c.highPassPole = expf ((p.getParameterValue ("hpCut") * dsp::minusTwoPi) / fs);
-    c.lowPass = dsp::onePoleCoefficient (p.getParameterValue ("lpCut"), fs);
+    c.highPassPole = expf ((p.getParameterValue (params::id::hpCut) * dsp::minusTwoPi) / fs);
+    c.lowPass = dsp::onePoleCoefficient (p.getParameterValue (params::id::lpCut), fs);
     c.bassShelf = dsp::onePoleCoefficient (220.0f, fs);
     c.fixedGain = dsp::outputFixedGain();
     return c;
@@ -71,7 +71,7 @@ void runCabinetSection (MarvokAudioProcessor& p, const BlockValues& v, Block blo
 
     p.cabinetConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-    if (p.getParameterValue ("cabBypass") > 0.5f)
+    if (p.getParameterValue (params::id::cabBypass) > 0.5f)
         restoreBypassedCabinet (p, block);
 }
 

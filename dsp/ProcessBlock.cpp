@@ -13,7 +13,7 @@ void processPiece (MarvokAudioProcessor& p, Block block)
 
     const bool clipped = runOutputLoop (p, values, block);
 
-    if (p.getParameterValue ("limiterEnabled") > 0.5f)
+    if (p.getParameterValue (params::id::limiterEnabled) > 0.5f)
         p.outputLimiter.process (juce::dsp::ProcessContextReplacing<float> (block));
 
     if (clipped)
@@ -36,7 +36,7 @@ void MarvokAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (numIns == 0 || oversamplers[0] == nullptr)
         return;
 
-    if (getParameterValue ("powerEnabled") < 0.5f)
+    if (getParameterValue (marvok::params::id::powerEnabled) < 0.5f)
     {
         buffer.clear();
         return;

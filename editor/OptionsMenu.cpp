@@ -9,16 +9,16 @@ struct SwitchItem
 {
     int id;
     const char* text;
-    const char* parameterId;
+    marvok::params::SwitchId parameterId;
 };
 
 // In display order; the limiter's id is out of sequence because it joined the menu last.
 constexpr std::array<SwitchItem, 5> switchItems { {
-    { MarvokAudioProcessorEditor::overdriveItem, "Overdrive", "pedalEnabled" },
-    { MarvokAudioProcessorEditor::cabBypassItem, "Cab Bypass", "cabBypass" },
-    { MarvokAudioProcessorEditor::tightModeItem, "Tight Mode", "tightMode" },
-    { MarvokAudioProcessorEditor::noiseGateItem, "Noise Gate", "gateEnabled" },
-    { MarvokAudioProcessorEditor::limiterItem, "Output Limiter", "limiterEnabled" },
+    { MarvokAudioProcessorEditor::overdriveItem, "Overdrive", marvok::params::id::pedalEnabled },
+    { MarvokAudioProcessorEditor::cabBypassItem, "Cab Bypass", marvok::params::id::cabBypass },
+    { MarvokAudioProcessorEditor::tightModeItem, "Tight Mode", marvok::params::id::tightMode },
+    { MarvokAudioProcessorEditor::noiseGateItem, "Noise Gate", marvok::params::id::gateEnabled },
+    { MarvokAudioProcessorEditor::limiterItem, "Output Limiter", marvok::params::id::limiterEnabled },
 } };
 
 constexpr int cabinetCount = (int) MarvokAudioProcessorEditor::cabinetDisplayNames.size();
@@ -29,10 +29,9 @@ juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLookAndFeel);
 
-    auto& apvts = audioProcessor.apvts;
-    const auto addToggleItem = [&menu, &apvts] (int itemId, const juce::String& text, const juce::String& parameterId) {
-        const auto* value = apvts.getRawParameterValue (parameterId);
-        menu.addItem (itemId, text, true, value != nullptr && value->load() > 0.5f);
+    const auto& amp = audioProcessor;
+    const auto addToggleItem = [&menu, &amp] (int itemId, const juce::String& text, marvok::params::SwitchId parameterId) {
+        menu.addItem (itemId, text, true, amp.getParameterValue (parameterId) > 0.5f);
     };
 
     menu.addItem (aboutItem, "About", true, false);
@@ -40,9 +39,9 @@ juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
         addToggleItem (item.id, item.text, item.parameterId);
     menu.addSeparator();
 
-    const auto cabinetIndex = (int) std::round (apvts.getRawParameterValue ("cabinet")->load());
+    const auto cabinetIndex = (int) std::round (amp.getParameterValue (marvok::params::id::cabinet));
     const auto customPath =
-        apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString();
+        audioProcessor.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString();
 
     for (int i = 0; i < cabinetCount; ++i)
         menu.addItem (firstCabinetItem + i, juce::String ("Cabinet: ") + cabinetDisplayNames[(size_t) i], true,
@@ -92,13 +91,10 @@ void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
         setReducedMode (! reducedMode);
 }
 
-void MarvokAudioProcessorEditor::toggleParameter (const juce::String& parameterId)
+void MarvokAudioProcessorEditor::toggleParameter (marvok::params::SwitchId parameterId)
 {
-    auto* parameter = audioProcessor.apvts.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-
-    parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+    juce::AudioProcessorParameter& parameter = audioProcessor.parameters[parameterId];
+    parameter.setValueNotifyingHost (parameter.getValue() > 0.5f ? 0.0f : 1.0f);
 }
 
 void MarvokAudioProcessorEditor::openImpulseResponseChooser (juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis)

@@ -50,7 +50,7 @@ MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
         knob.setLookAndFeel (&knobLookAndFeel);
         addAndMakeVisible (knob);
         knobAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            audioProcessor.apvts, knobParameterIds[i], knob);
+            audioProcessor.apvts, knobParameterIds[i].text, knob);
     }
 
     addAndMakeVisible (powerButton);
@@ -61,7 +61,7 @@ MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
     addAndMakeVisible (clipLed);
 
     powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        audioProcessor.apvts, "powerEnabled", powerButton);
+        audioProcessor.apvts, marvok::params::id::powerEnabled.text, powerButton);
 
     controlsButton.setTooltip ("Overdrive, cabinet, gate, tight mode and About");
     controlsButton.onClick = [this] { showOptionsMenu(); };

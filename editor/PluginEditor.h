@@ -63,8 +63,10 @@ public:
 
     static constexpr int uiTimerIntervalMs = 33;
     static constexpr int clipHoldTicks = 15;
-    static constexpr std::array<const char*, 8> knobParameterIds { "input", "drive", "bass", "mid",
-                                                                   "treble", "presence", "depth", "master" };
+    static constexpr std::array<marvok::params::FloatId, 8> knobParameterIds {
+        marvok::params::id::input,  marvok::params::id::drive,    marvok::params::id::bass,  marvok::params::id::mid,
+        marvok::params::id::treble, marvok::params::id::presence, marvok::params::id::depth, marvok::params::id::master
+    };
     static constexpr std::array<const char*, 4> cabinetDisplayNames { "Vintage Dark", "Modern Mid", "Bright Edge",
                                                                       "Twin Sparkle" };
 
@@ -83,7 +85,7 @@ public:
     void showOptionsMenu();
     juce::PopupMenu buildOptionsMenu();
     void handleMenuResult (int itemId);
-    void toggleParameter (const juce::String& parameterId);
+    void toggleParameter (marvok::params::SwitchId parameterId);
     void openImpulseResponseChooser (juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis);
     void handleChosenImpulseResponse (const juce::FileChooser&);
     void handleChosenImpulseResponseFile (const juce::File&);

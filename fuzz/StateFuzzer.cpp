@@ -51,24 +51,21 @@ void check (bool condition, const char* what)
 std::vector<float> plainValues (MarvokAudioProcessor& p)
 {
     std::vector<float> values;
-    for (auto* each : p.getParameters())
-        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each))
-            values.push_back (p.getParameterValue (parameter->paramID));
+    for (const auto id : marvok::params::allIds)
+        values.push_back (p.getParameterValue (id));
     return values;
 }
 
 void checkParametersSound (MarvokAudioProcessor& p)
 {
-    for (auto* each : p.getParameters())
+    for (const auto id : marvok::params::allIds)
     {
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each);
-        if (parameter == nullptr)
-            continue;
-        const auto value = p.getParameterValue (parameter->paramID);
-        const auto& range = parameter->getNormalisableRange();
+        const auto& parameter = p.parameters[id];
+        const auto value = p.getParameterValue (id);
+        const auto& range = parameter.getNormalisableRange();
         check (std::isfinite (value), "a parameter value is not finite");
         check (value >= range.start && value <= range.end, "a parameter value lies outside its range");
-        check (! std::isnan (parameter->getValue()), "a normalised value is NaN");
+        check (! std::isnan (parameter.getValue()), "a normalised value is NaN");
     }
 }
 

@@ -82,8 +82,7 @@ void MarvokAudioProcessor::selectBuiltInCabinet (int cabinetIndex)
     }
     apvts.state.removeProperty (customImpulseResponsePathProperty, nullptr);
 
-    if (auto* cabinet = apvts.getParameter ("cabinet"))
-        cabinet->setValueNotifyingHost (cabinet->convertTo0to1 ((float) index));
+    parameters.setPlain (marvok::params::id::cabinet, (float) index);
 }
 
 bool MarvokAudioProcessor::loadCustomImpulseResponse (const juce::File& file)
@@ -99,7 +98,7 @@ bool MarvokAudioProcessor::loadCustomImpulseResponse (const juce::File& file)
         // The request this one replaces, if no block took it yet, is freed here, not on the
         // audio thread.
         std::swap (request, pendingUserImpulseResponse);
-        customIrCabinetIndex = roundedCabinetValue (getParameterValue ("cabinet"));
+        customIrCabinetIndex = roundedCabinetValue (getParameterValue (marvok::params::id::cabinet));
         customIrActive = true;
         loadedCabinetIndex = -1;
         lastImpulseResponseRequest = userImpulseResponseRequest;
@@ -135,7 +134,7 @@ void MarvokAudioProcessor::switchCabinetForBlock() noexcept
         return;
     }
 
-    const int cabinet = juce::jlimit (0, 3, roundedCabinetValue (getParameterValue ("cabinet")));
+    const int cabinet = juce::jlimit (0, 3, roundedCabinetValue (getParameterValue (marvok::params::id::cabinet)));
 
     if (customIrActive && cabinet != customIrCabinetIndex)
     {

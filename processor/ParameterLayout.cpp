@@ -6,21 +6,21 @@ namespace
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 using FloatParameter = juce::AudioProcessorValueTreeState::Parameter;
 
-std::unique_ptr<FloatParameter> makeFloatParameter (const marvok::params::FloatSpec& spec)
+std::unique_ptr<FloatParameter> makeFloatParameter (const marvok::params::FloatRow& row)
 {
     return std::make_unique<FloatParameter> (
-        juce::ParameterID { spec.id, spec.versionHint },
-        spec.name,
-        juce::NormalisableRange<float> (spec.start, spec.end, spec.interval),
-        spec.defaultValue,
-        juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (spec.label));
+        juce::ParameterID { row.id.text, row.versionHint },
+        row.name,
+        juce::NormalisableRange<float> (row.start, row.end, row.interval),
+        row.defaultValue,
+        juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (row.label));
 }
 
-juce::StringArray choiceTexts (const marvok::params::ChoiceSpec& spec)
+juce::StringArray choiceTexts (const marvok::params::ChoiceRow& row)
 {
     juce::StringArray texts;
-    for (int i = 0; i < spec.numChoices; ++i)
-        texts.add (spec.choices[(size_t) i]);
+    for (int i = 0; i < row.numChoices; ++i)
+        texts.add (row.choices[(size_t) i]);
     return texts;
 }
 } // namespace
@@ -31,21 +31,20 @@ MarvokAudioProcessor::ParameterLayout MarvokAudioProcessor::createParameterLayou
     Layout layout;
 
     // The version hint comes from the table: 2 for "input" and "master", 1 for the rest.
-    const auto addFloatParameter = [&layout] (const FloatSpec& spec) { layout.add (makeFloatParameter (spec)); };
+    const auto addFloatParameter = [&layout] (const FloatRow& row) { layout.add (makeFloatParameter (row)); };
 
-    for (const auto& spec : floats)
-        addFloatParameter (spec);
+    for (const auto& row : floats)
+        addFloatParameter (row);
 
-    for (const auto& spec : switches)
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { spec.id, 1 }, spec.name,
-                                                                spec.defaultValue));
+    for (const auto& row : switches)
+        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { row.id.text, 1 }, row.name,
+                                                                row.defaultValue));
 
-    for (const auto& spec : choices)
+    for (const auto& row : choices)
     {
-        const auto texts = juce::StringRef (spec.id) == juce::StringRef ("cabinet") ? getCabinetNames()
-                                                                                      : choiceTexts (spec);
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { spec.id, 1 }, spec.name, texts,
-                                                                  spec.defaultIndex));
+        const auto texts = row.id.index == id::cabinet.index ? getCabinetNames() : choiceTexts (row);
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { row.id.text, 1 }, row.name,
+                                                                  texts, row.defaultIndex));
     }
 
     return layout;
@@ -62,9 +61,7 @@ const juce::StringArray& MarvokAudioProcessor::getCabinetNames()
     return names;
 }
 
-float MarvokAudioProcessor::getParameterValue (juce::StringRef parameterId) const noexcept
+float MarvokAudioProcessor::getParameterValue (marvok::params::ParameterId parameterId) const noexcept
 {
-    if (const auto* raw = apvts.getRawParameterValue (parameterId))
-        return raw->load (std::memory_order_relaxed);
-    return 0.0f;
+    return parameters.plain (parameterId);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/FactoryPresets.h"
+#include "processor/Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -55,8 +56,7 @@ public:
     static const juce::StringArray& getCabinetNames();
 
     // The current plain value of a parameter: one atomic load, no lock, no allocation.
-    // An ID that is not a parameter reads as 0.
-    float getParameterValue (juce::StringRef parameterId) const noexcept;
+    float getParameterValue (marvok::params::ParameterId parameterId) const noexcept;
 
     // Programs
     static const FactoryPresetTable& getFactoryPresets() noexcept;
@@ -81,6 +81,7 @@ public:
 
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
+    const marvok::Parameters parameters { apvts };
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
     std::array<std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>>, 3> latencyDelays;

@@ -123,16 +123,11 @@ void completeParameterValues (juce::ValueTree& tree, MarvokAudioProcessor& proce
             child.setProperty (parameterValueProperty, defaultPlainValue (*parameter), nullptr);
     }
 
-    for (auto* each : processor.getParameters())
-    {
-        const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (each);
-
-        if (parameter != nullptr && ! tree.getChildWithProperty (parameterIdProperty, parameter->paramID).isValid())
-            tree.appendChild (juce::ValueTree ("PARAM", { { parameterIdProperty, parameter->paramID },
-                                                         { parameterValueProperty,
-                                                           processor.getParameterValue (parameter->paramID) } }),
+    for (const auto id : marvok::params::allIds)
+        if (! tree.getChildWithProperty (parameterIdProperty, id.text).isValid())
+            tree.appendChild (juce::ValueTree ("PARAM", { { parameterIdProperty, id.text },
+                                                         { parameterValueProperty, processor.getParameterValue (id) } }),
                               nullptr);
-    }
 }
 } // namespace
 

@@ -36,7 +36,7 @@ TEST (EditorSnapshot, KnobsShowTheFrameOfTheirParameterInBothLayouts)
     std::array<int, 8> frames {};
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        auto* parameter = rig.processor.apvts.getParameter (Editor::knobParameterIds[i]);
+        auto* parameter = rig.processor.apvts.getParameter (Editor::knobParameterIds[i].text);
         parameter->setValueNotifyingHost ((float) i / 7.0f);
         frames[i] = marvok::filmstrip::knobFrameForPosition (parameter->getValue());
     }
@@ -78,7 +78,7 @@ TEST (EditorSnapshot, PowerSwitchAndLedShowTheirFrames)
     const auto onShot = regionOf (power);
     const auto darkShot = regionOf (led);
 
-    rig.processor.apvts.getParameter ("powerEnabled")->setValueNotifyingHost (0.0f);
+    rig.processor.parameters[marvok::params::id::powerEnabled].setValueNotifyingHost (0.0f);
     rig.processor.outputClipped = true;
     e.timerCallback();
     marvok::editortest::pumpMessages (10);

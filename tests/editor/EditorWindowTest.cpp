@@ -69,7 +69,7 @@ TEST (EditorWindow, KnobsAndPowerSwitchFollowAndDriveTheirParameters)
     auto& e = *rig.editor;
     for (size_t i = 0; i < e.knobs.size(); ++i)
     {
-        auto* parameter = rig.processor.apvts.getParameter (Editor::knobParameterIds[i]);
+        auto* parameter = rig.processor.apvts.getParameter (Editor::knobParameterIds[i].text);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (&e.knobs[i].getLookAndFeel(), &e.knobLookAndFeel);
         EXPECT_EQ (e.knobs[i].getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
@@ -84,12 +84,12 @@ TEST (EditorWindow, KnobsAndPowerSwitchFollowAndDriveTheirParameters)
     }
 
     EXPECT_TRUE (e.powerButton.getToggleState());
-    rig.processor.apvts.getParameter ("powerEnabled")->setValueNotifyingHost (0.0f);
+    rig.processor.parameters[marvok::params::id::powerEnabled].setValueNotifyingHost (0.0f);
     marvok::editortest::pumpMessages (10);
     EXPECT_FALSE (e.powerButton.getToggleState());
     e.powerButton.triggerClick();
     marvok::editortest::pumpMessages (20);
-    EXPECT_GT (rig.processor.getParameterValue ("powerEnabled"), 0.5f);
+    EXPECT_GT (rig.processor.getParameterValue (marvok::params::id::powerEnabled), 0.5f);
 }
 
 TEST (EditorWindow, ReducedModeMovesTheControlsAndAboutPageKeepsIt)

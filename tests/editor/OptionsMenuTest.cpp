@@ -1,4 +1,8 @@
 #include "EditorTestRig.h"
+#include "support/ProcessorTestHelpers.h"
+
+using marvok::test::setPlain;
+namespace id = marvok::params::id;
 
 namespace
 {
@@ -60,13 +64,7 @@ std::vector<Row> expectedRows (std::array<bool, 5> switches, int tickedCabinet, 
     return rows;
 }
 
-void setPlain (MarvokAudioProcessor& p, const char* id, float plainValue)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-bool isOn (MarvokAudioProcessor& p, const char* id) { return p.getParameterValue (id) > 0.5f; }
+bool isOn (const MarvokAudioProcessor& p, marvok::params::ParameterId id) { return p.getParameterValue (id) > 0.5f; }
 
 TEST (OptionsMenu, DefaultsTickTheOnSwitchesAndModernMid)
 {
@@ -78,12 +76,12 @@ TEST (OptionsMenu, TicksFollowParametersAndWindowMode)
 {
     EditorRig rig;
     auto& p = rig.processor;
-    setPlain (p, "pedalEnabled", 0.0f);
-    setPlain (p, "cabBypass", 1.0f);
-    setPlain (p, "tightMode", 1.0f);
-    setPlain (p, "gateEnabled", 0.0f);
-    setPlain (p, "limiterEnabled", 0.0f);
-    setPlain (p, "cabinet", 3.0f);
+    setPlain (p, id::pedalEnabled, 0.0f);
+    setPlain (p, id::cabBypass, 1.0f);
+    setPlain (p, id::tightMode, 1.0f);
+    setPlain (p, id::gateEnabled, 0.0f);
+    setPlain (p, id::limiterEnabled, 0.0f);
+    setPlain (p, id::cabinet, 3.0f);
     rig.editor->setReducedMode (true);
     EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ false, true, true, false, false }, 3, {}, true));
 }
@@ -92,20 +90,17 @@ TEST (OptionsMenu, SwitchItemsFlipTheirParameter)
 {
     EditorRig rig;
     auto& p = rig.processor;
-    const std::pair<int, const char*> items[] { { 2, "pedalEnabled" }, { 3, "cabBypass" }, { 4, "tightMode" },
-                                                { 5, "gateEnabled" }, { 9, "limiterEnabled" } };
-    for (auto [id, parameterId] : items)
+    const std::pair<int, marvok::params::ParameterId> items[] { { 2, id::pedalEnabled }, { 3, id::cabBypass },
+                                                                { 4, id::tightMode },    { 5, id::gateEnabled },
+                                                                { 9, id::limiterEnabled } };
+    for (auto [itemId, parameterId] : items)
     {
         const auto before = isOn (p, parameterId);
-        rig.editor->handleMenuResult (id);
-        EXPECT_NE (isOn (p, parameterId), before) << parameterId;
-        rig.editor->handleMenuResult (id);
-        EXPECT_EQ (isOn (p, parameterId), before) << parameterId;
+        rig.editor->handleMenuResult (itemId);
+        EXPECT_NE (isOn (p, parameterId), before) << parameterId.text;
+        rig.editor->handleMenuResult (itemId);
+        EXPECT_EQ (isOn (p, parameterId), before) << parameterId.text;
     }
-    // An ID the store does not hold changes nothing.
-    const auto stateBefore = p.apvts.copyState().toXmlString();
-    rig.editor->toggleParameter ("noSuchSwitch");
-    EXPECT_EQ (p.apvts.copyState().toXmlString(), stateBefore);
 }
 
 TEST (OptionsMenu, CabinetItemsSelectTheBuiltInCabinet)
@@ -118,7 +113,7 @@ TEST (OptionsMenu, CabinetItemsSelectTheBuiltInCabinet)
     {
         p.loadedCabinetIndex = 7;
         rig.editor->handleMenuResult (100 + index);
-        EXPECT_EQ (p.getParameterValue ("cabinet"), (float) index);
+        EXPECT_EQ (p.getParameterValue (id::cabinet), (float) index);
         EXPECT_EQ (p.loadedCabinetIndex.load(), -1);
         EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, index, {}, false));
     }
@@ -174,7 +169,7 @@ TEST_F (ChooserTest, AcceptedFileIsShownInTheMenuAndUntilACabinetIsChosen)
     EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, -1, "My Room.wav", false));
 
     // The path stays recorded after the audio thread would have dropped the file; a cabinet item clears it.
-    setPlain (rig.processor, "cabinet", 2.0f);
+    setPlain (rig.processor, id::cabinet, 2.0f);
     EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, -1, "My Room.wav", false));
     rig.editor->handleMenuResult (102);
     EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, 2, {}, false));

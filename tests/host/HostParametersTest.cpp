@@ -22,11 +22,11 @@ std::vector<ExpectedParameter> expectedParameters()
 {
     std::vector<ExpectedParameter> expected;
     for (auto& f : params::floats)
-        expected.push_back ({ f.id, f.name, f.label, 0, (f.defaultValue - f.start) / (f.end - f.start) });
+        expected.push_back ({ f.id.text, f.name, f.label, 0, (f.defaultValue - f.start) / (f.end - f.start) });
     for (auto& s : params::switches)
-        expected.push_back ({ s.id, s.name, "", 1, s.defaultValue ? 1.0 : 0.0 });
+        expected.push_back ({ s.id.text, s.name, "", 1, s.defaultValue ? 1.0 : 0.0 });
     for (auto& c : params::choices)
-        expected.push_back ({ c.id, c.name, "", c.numChoices - 1, (double) c.defaultIndex / (c.numChoices - 1) });
+        expected.push_back ({ c.id.text, c.name, "", c.numChoices - 1, (double) c.defaultIndex / (c.numChoices - 1) });
     return expected;
 }
 

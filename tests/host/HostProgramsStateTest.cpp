@@ -24,15 +24,13 @@ void set (juce::AudioPluginInstance& plugin, const juce::String& assignment)
     ASSERT_TRUE (host::applySetting (plugin, assignment, error)) << error;
 }
 
-std::vector<std::pair<const char*, double>> programValues (const FactoryPreset& p)
+// The plain value a program gives a parameter.
+double programValue (const FactoryPreset& preset, params::ParameterId id)
 {
-    return { { "input", p.input }, { "drive", p.drive }, { "bass", p.bass }, { "mid", p.mid },
-             { "treble", p.treble }, { "presence", p.presence }, { "depth", p.depth }, { "master", p.master },
-             { "gateThreshold", p.gateThreshold }, { "odDrive", p.odDrive }, { "odTone", p.odTone },
-             { "odLevel", p.odLevel }, { "hpCut", p.hpCut }, { "lpCut", p.lpCut },
-             { "gateEnabled", p.gateEnabled }, { "pedalEnabled", p.pedalEnabled }, { "cabBypass", p.cabBypass },
-             { "powerEnabled", 1.0 }, { "tightMode", p.tightMode }, { "mode", p.mode },
-             { "oversampling", p.oversampling }, { "cabinet", p.cabinet } };
+    for (const auto& write : programWrites (preset))
+        if (write.parameter.index == id.index)
+            return write.value;
+    throw std::invalid_argument (id.text);
 }
 } // namespace
 
@@ -61,8 +59,8 @@ TEST_F (BundleTest, ProgramChosenByNormalisedValueSetsItsValues)
         const auto values = plainValuesIn (host::getComponentState (*plugin));
         ASSERT_EQ ((int) values.size(), params::numParameters);
 
-        for (auto& [id, expected] : programValues (getFactoryPresetTable()[(size_t) k]))
-            EXPECT_NEAR (values.at (id), expected, 1.0e-4) << id;
+        for (auto& [id, expected] : programWrites (getFactoryPresetTable()[(size_t) k]))
+            EXPECT_NEAR (values.at (id.text), expected, 1.0e-4) << id.text;
         EXPECT_EQ (values.at ("limiterEnabled"), 0.0); // programs leave the limiter alone
         EXPECT_EQ (plugin->getCurrentProgram(), k);
     }
@@ -73,11 +71,11 @@ TEST_F (BundleTest, ComponentStateRoundTripRestoresEveryParameter)
     // Every parameter away from its default, and the framework's own bypass on.
     auto source = makeHosted();
     for (auto& f : params::floats)
-        set (*source, juce::String (f.id) + "=" + juce::String (f.defaultValue == f.end ? f.start : f.end));
+        set (*source, juce::String (f.id.text) + "=" + juce::String (f.defaultValue == f.end ? f.start : f.end));
     for (auto& s : params::switches)
-        set (*source, juce::String (s.id) + "=" + (s.defaultValue ? "0" : "1"));
+        set (*source, juce::String (s.id.text) + "=" + (s.defaultValue ? "0" : "1"));
     for (auto& c : params::choices)
-        set (*source, juce::String (c.id) + "=" + juce::String (c.defaultIndex == 0 ? c.numChoices - 1 : 0));
+        set (*source, juce::String (c.id.text) + "=" + juce::String (c.defaultIndex == 0 ? c.numChoices - 1 : 0));
     set (*source, "Bypass=1");
     const auto state = host::getComponentState (*source);
 
@@ -120,6 +118,6 @@ TEST_F (BundleTest, ProgramZeroOnAFreshInstanceIsNotAppliedAgain)
 
     // The framework calls the processor only when the index differs from the current one (0).
     EXPECT_EQ (masterAfter (0.0f, *program), 0.0);
-    EXPECT_EQ (masterAfter (2.0f / 6.0f, *program), getFactoryPresetTable()[2].master);
-    EXPECT_EQ (masterAfter (0.0f, *program), getFactoryPresetTable()[0].master);
+    EXPECT_EQ (masterAfter (2.0f / 6.0f, *program), programValue (getFactoryPresetTable()[2], params::id::master));
+    EXPECT_EQ (masterAfter (0.0f, *program), programValue (getFactoryPresetTable()[0], params::id::master));
 }

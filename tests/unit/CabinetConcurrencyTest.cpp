@@ -68,7 +68,7 @@ void expectSettled (ChainRig& rig)
     juce::AudioBuffer<float> block (2, 64);
     block.clear();
     rig.process (block);
-    const int cabinet = (int) rig->getParameterValue ("cabinet");
+    const int cabinet = (int) rig->getParameterValue (marvok::params::id::cabinet);
     EXPECT_FALSE (rig->pendingUserImpulseResponse.due);
     if (rig->customIrActive)
     {

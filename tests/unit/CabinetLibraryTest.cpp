@@ -228,16 +228,16 @@ TEST_F (CabinetSelectionMachine, SelectSetsCabinetThroughTheHostEvenWhenUnchange
     MarvokAudioProcessor p;
     setCabinet (p, 2.0f);
     ASSERT_TRUE (p.loadCustomImpulseResponse (userFile));
-    auto* cabinet = p.apvts.getParameter ("cabinet");
+    auto* cabinet = &p.parameters[marvok::params::id::cabinet];
     CabinetChangeCounter listener;
     cabinet->addListener (&listener);
 
     p.selectBuiltInCabinet (2);
     EXPECT_EQ (listener.changes, 1);
-    EXPECT_EQ (p.getParameterValue ("cabinet"), 2.0f);
+    EXPECT_EQ (p.getParameterValue (marvok::params::id::cabinet), 2.0f);
 
     p.selectBuiltInCabinet (7);
-    EXPECT_EQ (p.getParameterValue ("cabinet"), 3.0f);
+    EXPECT_EQ (p.getParameterValue (marvok::params::id::cabinet), 3.0f);
     cabinet->removeListener (&listener);
 }
 

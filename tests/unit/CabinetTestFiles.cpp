@@ -75,8 +75,7 @@ void writeRawWav (const juce::File& file, const RawWavHeader& h, int dataBytes)
 
 void setCabinet (MarvokAudioProcessor& p, float plainValue)
 {
-    auto* cabinet = p.apvts.getParameter ("cabinet");
-    ASSERT_NE (cabinet, nullptr);
+    auto* cabinet = &p.parameters[marvok::params::id::cabinet];
     cabinet->setValueNotifyingHost (cabinet->convertTo0to1 (plainValue));
 }
 

@@ -32,10 +32,11 @@ struct PreampSettings
 // Block entry for the plain side: the same targets, set by hand.
 void plainSmootherTargets (ChainRig& rig)
 {
-    const std::pair<juce::SmoothedValue<float>*, const char*> all[] {
-        { &rig->inputGain, "input" },   { &rig->driveGain, "drive" },       { &rig->bassGain, "bass" },
-        { &rig->midGain, "mid" },       { &rig->trebleGain, "treble" },     { &rig->presenceGain, "presence" },
-        { &rig->depthGain, "depth" },   { &rig->masterGain, "master" } };
+    namespace id = marvok::params::id;
+    const std::pair<juce::SmoothedValue<float>*, marvok::params::ParameterId> all[] {
+        { &rig->inputGain, id::input }, { &rig->driveGain, id::drive },       { &rig->bassGain, id::bass },
+        { &rig->midGain, id::mid },     { &rig->trebleGain, id::treble },     { &rig->presenceGain, id::presence },
+        { &rig->depthGain, id::depth }, { &rig->masterGain, id::master } };
     for (auto& [smoother, id] : all)
         smoother->setTargetValue (plainGain (rig->getParameterValue (id)));
 }
@@ -119,8 +120,8 @@ void plainPreamp (MarvokAudioProcessor& p, const PreampSettings& s, float h, juc
 bool plainOutputLoop (MarvokAudioProcessor& p, float driveCompensation, juce::dsp::AudioBlock<float> block)
 {
     const float fs = p.currentSampleRate;
-    const float R = expf ((p.getParameterValue ("hpCut") * -6.2831855f) / fs);
-    const float cLP = 1.0f - expf ((p.getParameterValue ("lpCut") * -6.2831855f) / fs);
+    const float R = expf ((p.getParameterValue (marvok::params::id::hpCut) * -6.2831855f) / fs);
+    const float cLP = 1.0f - expf ((p.getParameterValue (marvok::params::id::lpCut) * -6.2831855f) / fs);
     const float c220 = 1.0f - expf ((220.0f * -6.2831855f) / fs);
     bool clipped = false;
     for (size_t i = 0; i < block.getNumSamples(); ++i)

@@ -45,17 +45,10 @@ using Setting = std::vector<std::pair<const char*, float>>;
 // A factory program as parameter values, with the power switched on as a program does.
 inline Setting presetSetting (const FactoryPreset& p)
 {
-    return { { "input", p.input },       { "drive", p.drive },
-             { "bass", p.bass },         { "mid", p.mid },
-             { "treble", p.treble },     { "presence", p.presence },
-             { "depth", p.depth },       { "master", p.master },
-             { "gateThreshold", p.gateThreshold }, { "odDrive", p.odDrive },
-             { "odTone", p.odTone },     { "odLevel", p.odLevel },
-             { "hpCut", p.hpCut },       { "lpCut", p.lpCut },
-             { "gateEnabled", p.gateEnabled },     { "pedalEnabled", p.pedalEnabled },
-             { "cabBypass", p.cabBypass }, { "tightMode", p.tightMode },
-             { "mode", (float) p.mode }, { "oversampling", (float) p.oversampling },
-             { "cabinet", (float) p.cabinet },     { "powerEnabled", 1.0f } };
+    Setting setting;
+    for (const auto& write : programWrites (p))
+        setting.emplace_back (write.parameter.text, write.value);
+    return setting;
 }
 
 class ChainRig

@@ -62,9 +62,9 @@ TEST (ProcessorIdentity, MembersStartAsConstructed)
 TEST (ProcessorIdentity, TwoInstancesShareNoState)
 {
     MarvokAudioProcessor a, b;
-    a.apvts.getParameter ("drive")->setValueNotifyingHost (1.0f);
+    a.parameters[marvok::params::id::drive].setValueNotifyingHost (1.0f);
     a.customIrActive = true;
-    EXPECT_EQ (b.getParameterValue ("drive"), 18.0f);
+    EXPECT_EQ (b.getParameterValue (marvok::params::id::drive), 18.0f);
     EXPECT_FALSE (b.customIrActive.load());
     EXPECT_NE (&a.apvts.state, &b.apvts.state);
 }

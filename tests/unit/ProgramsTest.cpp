@@ -1,9 +1,13 @@
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+using marvok::test::setPlain;
+namespace id = marvok::params::id;
 
 namespace
 {
@@ -15,29 +19,6 @@ const std::vector<std::string> writeOrder {
     "odLevel", "hpCut", "lpCut", "gateEnabled", "pedalEnabled", "cabBypass", "powerEnabled", "tightMode", "mode",
     "oversampling", "cabinet",
 };
-
-void setPlain (MarvokAudioProcessor& p, const char* id, float plain)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
-// The plain values a program should leave, keyed by parameter ID.
-std::map<std::string, float> programValues (const FactoryPreset& preset)
-{
-    const auto onOff = [] (bool on) { return on ? 1.0f : 0.0f; };
-    return {
-        { "input", preset.input }, { "drive", preset.drive }, { "bass", preset.bass }, { "mid", preset.mid },
-        { "treble", preset.treble }, { "presence", preset.presence }, { "depth", preset.depth },
-        { "master", preset.master }, { "gateThreshold", preset.gateThreshold }, { "odDrive", preset.odDrive },
-        { "odTone", preset.odTone }, { "odLevel", preset.odLevel }, { "hpCut", preset.hpCut },
-        { "lpCut", preset.lpCut }, { "gateEnabled", onOff (preset.gateEnabled) },
-        { "pedalEnabled", onOff (preset.pedalEnabled) }, { "cabBypass", onOff (preset.cabBypass) },
-        { "powerEnabled", 1.0f }, { "tightMode", onOff (preset.tightMode) }, { "mode", (float) preset.mode },
-        { "oversampling", (float) preset.oversampling }, { "cabinet", (float) preset.cabinet },
-    };
-}
 
 // Records every host-notifying write and gesture on all parameters, with the program the
 // processor reported at the time of each write.
@@ -75,7 +56,7 @@ void pretendUserFile (MarvokAudioProcessor& p)
 {
     p.apvts.state.setProperty (pathProperty, "/somewhere/cab.wav", nullptr);
     p.customIrActive = true;
-    p.customIrCabinetIndex = juce::roundToInt (p.getParameterValue ("cabinet"));
+    p.customIrCabinetIndex = juce::roundToInt (p.getParameterValue (id::cabinet));
     p.loadedCabinetIndex = -1;
 }
 } // namespace
@@ -102,24 +83,24 @@ TEST (Programs, TableValuesAreLegalAndProgramZeroIsTheDefaults)
     MarvokAudioProcessor p;
     for (const auto& preset : MarvokAudioProcessor::getFactoryPresets())
     {
-        for (const auto& [id, value] : programValues (preset))
+        for (const auto& [parameter, value] : programWrites (preset))
         {
-            SCOPED_TRACE (std::string (preset.name) + " " + id);
-            const auto& range = p.apvts.getParameter (id)->getNormalisableRange();
+            SCOPED_TRACE (std::string (preset.name) + " " + parameter.text);
+            const auto& range = p.parameters[parameter].getNormalisableRange();
             EXPECT_GE (value, range.start);
             EXPECT_LE (value, range.end);
             EXPECT_EQ (range.snapToLegalValue (value), value) << "off the parameter's grid";
         }
     }
 
-    for (const auto& [id, value] : programValues (MarvokAudioProcessor::getFactoryPresets()[0]))
+    for (const auto& [parameterId, value] : programWrites (MarvokAudioProcessor::getFactoryPresets()[0]))
     {
-        const auto* parameter = p.apvts.getParameter (id);
-        const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        if (id == "master")
+        const auto& parameter = p.parameters[parameterId];
+        const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+        if (parameterId.index == id::master.index)
             EXPECT_EQ (value, 3.0f);
         else
-            EXPECT_EQ (value, defaultValue) << id;
+            EXPECT_EQ (value, defaultValue) << parameterId.text;
     }
 }
 
@@ -133,19 +114,19 @@ TEST (Programs, EachProgramSetsItsValues)
         SCOPED_TRACE (preset.name);
         p.setCurrentProgram (index);
         EXPECT_EQ (p.getCurrentProgram(), index);
-        for (const auto& [id, value] : programValues (preset))
-            EXPECT_EQ (p.getParameterValue (id), value) << id;
+        for (const auto& [parameter, value] : programWrites (preset))
+            EXPECT_EQ (p.getParameterValue (parameter), value) << parameter.text;
     }
 
     // Program 5 as the host would read it.
     p.setCurrentProgram (5);
-    EXPECT_EQ (p.getParameterValue ("drive"), 29.0f);
-    EXPECT_EQ (p.getParameterValue ("mid"), -3.0f);
-    EXPECT_EQ (p.getParameterValue ("gateThreshold"), -54.0f);
-    EXPECT_EQ (p.getParameterValue ("lpCut"), 13500.0f);
-    EXPECT_EQ (p.apvts.getParameter ("mode")->getCurrentValueAsText(), "Heavy");
-    EXPECT_EQ (p.apvts.getParameter ("oversampling")->getCurrentValueAsText(), "8x");
-    EXPECT_EQ (p.apvts.getParameter ("cabinet")->getCurrentValueAsText(), "Cab3_Bright_Edge_48k_24bit.wav");
+    EXPECT_EQ (p.getParameterValue (id::drive), 29.0f);
+    EXPECT_EQ (p.getParameterValue (id::mid), -3.0f);
+    EXPECT_EQ (p.getParameterValue (id::gateThreshold), -54.0f);
+    EXPECT_EQ (p.getParameterValue (id::lpCut), 13500.0f);
+    EXPECT_EQ (p.parameters[id::mode].getCurrentValueAsText(), "Heavy");
+    EXPECT_EQ (p.parameters[id::oversampling].getCurrentValueAsText(), "8x");
+    EXPECT_EQ (p.parameters[id::cabinet].getCurrentValueAsText(), "Cab3_Bright_Edge_48k_24bit.wav");
 }
 
 TEST (Programs, WritesTwentyTwoParametersInOrderThenSetsTheProgram)
@@ -175,11 +156,11 @@ TEST (Programs, PowerIsSwitchedOnAndTheLimiterLeftAlone)
         for (const auto limiter : { 0.0f, 1.0f })
         {
             MarvokAudioProcessor p;
-            setPlain (p, "powerEnabled", 0.0f);
-            setPlain (p, "limiterEnabled", limiter);
+            setPlain (p, id::powerEnabled, 0.0f);
+            setPlain (p, id::limiterEnabled, limiter);
             p.setCurrentProgram (index);
-            EXPECT_EQ (p.getParameterValue ("powerEnabled"), 1.0f) << index;
-            EXPECT_EQ (p.getParameterValue ("limiterEnabled"), limiter) << index;
+            EXPECT_EQ (p.getParameterValue (id::powerEnabled), 1.0f) << index;
+            EXPECT_EQ (p.getParameterValue (id::limiterEnabled), limiter) << index;
         }
     }
 }
@@ -188,7 +169,7 @@ TEST (Programs, OutOfRangeIndicesChangeNothing)
 {
     MarvokAudioProcessor p;
     p.setCurrentProgram (2);
-    setPlain (p, "drive", 33.0f);
+    setPlain (p, id::drive, 33.0f);
     pretendUserFile (p);
     const auto tree = p.apvts.state.toXmlString();
 
@@ -199,7 +180,7 @@ TEST (Programs, OutOfRangeIndicesChangeNothing)
         EXPECT_EQ (p.getCurrentProgram(), 2);
     }
     EXPECT_TRUE (recorder.ids.empty());
-    EXPECT_EQ (p.getParameterValue ("drive"), 33.0f);
+    EXPECT_EQ (p.getParameterValue (id::drive), 33.0f);
     EXPECT_TRUE (p.customIrActive);
     EXPECT_EQ (p.loadedCabinetIndex, -1);
     EXPECT_EQ (p.apvts.state.toXmlString(), tree);
@@ -209,7 +190,7 @@ TEST (Programs, UserFileIsDroppedAndTheProgramsCabinetRequested)
 {
     // Program 4 uses cabinet 1, the value "cabinet" already has: the user file must still go.
     MarvokAudioProcessor p;
-    ASSERT_EQ (p.getParameterValue ("cabinet"), 1.0f);
+    ASSERT_EQ (p.getParameterValue (id::cabinet), 1.0f);
     p.switchCabinetForBlock();
     pretendUserFile (p);
     const auto requests = p.impulseResponseRequestCount.load();

@@ -21,16 +21,16 @@ std::vector<Setting> settingsToVisit()
 
     Setting lowest, highest;
     for (const auto& f : marvok::params::floats)
-        lowest.push_back ({ f.id, f.start }), highest.push_back ({ f.id, f.end });
+        lowest.push_back ({ f.id.text, f.start }), highest.push_back ({ f.id.text, f.end });
     settings.push_back (lowest);
     settings.push_back (highest);
 
     for (const auto& s : marvok::params::switches)
         for (const float value : { 0.0f, 1.0f })
-            settings.push_back ({ { s.id, value } });
+            settings.push_back ({ { s.id.text, value } });
     for (const auto& c : marvok::params::choices)
         for (int index = 0; index < c.numChoices; ++index)
-            settings.push_back ({ { c.id, (float) index } });
+            settings.push_back ({ { c.id.text, (float) index } });
     settings.push_back ({ { "powerEnabled", 1.0f } });
     return settings;
 }

@@ -1,5 +1,6 @@
 #include "CabinetTestFiles.h"
 #include "ChainTestRig.h"
+#include "support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@ using namespace marvok::test;
 
 namespace
 {
-juce::MemoryBlock save (MarvokAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-std::vector<float> allValues (MarvokAudioProcessor& p)
-{
-    std::vector<float> values;
-    for (auto* each : p.getParameters())
-        values.push_back (p.getParameterValue (dynamic_cast<juce::RangedAudioParameter*> (each)->paramID));
-    return values;
-}
-
 // Keeps the fallback's log line out of the test output.
 struct SilentLog : juce::Logger
 {
@@ -93,14 +79,14 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
     expected.setStateInformation (last.getData(), (int) last.getSize());
     if ((operations - 1) % 4 == 3)
         expected.setCurrentProgram ((operations - 1) % 7);
-    EXPECT_EQ (allValues (*rig), allValues (expected));
+    EXPECT_EQ (allPlainValues (*rig), allPlainValues (expected));
     EXPECT_EQ (rig->customIrActive, expected.customIrActive);
     EXPECT_EQ (rig->apvts.state.toXmlString(), expected.apvts.state.toXmlString());
 
     juce::AudioBuffer<float> block (2, 64);
     block.clear();
     rig.process (block);
-    const int cabinet = juce::roundToInt (rig->getParameterValue ("cabinet"));
+    const int cabinet = juce::roundToInt (rig->getParameterValue (marvok::params::id::cabinet));
     if (rig->customIrActive)
         EXPECT_EQ (rig->customIrCabinetIndex, cabinet);
     else

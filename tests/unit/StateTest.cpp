@@ -1,28 +1,21 @@
 #include "CabinetTestFiles.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
+
+using namespace marvok::test;
+namespace id = marvok::params::id;
 
 namespace
 {
 const juce::Identifier pathProperty { "customImpulseResponsePath" };
 const juce::String logPrefix { "Marvok: could not restore custom WAV impulse response: " };
-
-juce::MemoryBlock save (MarvokAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void restore (MarvokAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
 
 // A container written byte by byte, so that tests can give it any length field and text.
 juce::MemoryBlock container (const std::string& text, juce::int64 storedLength, bool terminator = true)
@@ -49,31 +42,19 @@ juce::String savedPath (const juce::MemoryBlock& block)
     return xml != nullptr ? xml->getStringAttribute (pathProperty) : juce::String();
 }
 
-std::vector<std::string> allIds()
+std::vector<std::string> allIdTexts()
 {
     std::vector<std::string> ids;
-    for (const auto& spec : marvok::params::floats)
-        ids.emplace_back (spec.id);
-    for (const auto& spec : marvok::params::switches)
-        ids.emplace_back (spec.id);
-    for (const auto& spec : marvok::params::choices)
-        ids.emplace_back (spec.id);
+    for (const auto id : marvok::params::allIds)
+        ids.emplace_back (id.text);
     return ids;
 }
 
-std::vector<float> allValues (const MarvokAudioProcessor& p)
+// The store's value for an ID found in a saved text.
+float storedValue (const MarvokAudioProcessor& p, const juce::String& idText)
 {
-    std::vector<float> values;
-    for (const auto& id : allIds())
-        values.push_back (p.getParameterValue (id));
-    return values;
-}
-
-void setPlain (MarvokAudioProcessor& p, const char* id, float plain)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    const auto* value = p.apvts.getRawParameterValue (idText);
+    return value != nullptr ? value->load() : std::numeric_limits<float>::quiet_NaN();
 }
 
 // Puts every parameter at the same normalised position: 0.2 and 0.8 differ in all 23 values.
@@ -93,7 +74,7 @@ struct Snapshot
     int customIrCabinetIndex;
 
     explicit Snapshot (MarvokAudioProcessor& p)
-        : values (allValues (p)),
+        : values (allPlainValues (p)),
           tree (p.apvts.state.toXmlString()),
           customIrActive (p.customIrActive),
           loadedCabinetIndex (p.loadedCabinetIndex),
@@ -157,11 +138,11 @@ TEST (StateSave, WritesTheContainerAndTheTree)
         EXPECT_EQ (child->getNumAttributes(), 2);
         ASSERT_TRUE (child->hasAttribute ("value"));
         ids.push_back (child->getStringAttribute ("id").toStdString());
-        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), p.getParameterValue (ids.back()))
+        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), storedValue (p, ids.back()))
             << ids.back();
     }
     std::sort (ids.begin(), ids.end());
-    auto expected = allIds();
+    auto expected = allIdTexts();
     std::sort (expected.begin(), expected.end());
     EXPECT_EQ (ids, expected);
 }
@@ -170,22 +151,22 @@ TEST (StateSave, RoundTripRestoresEveryValueAndSavesTheSameBytes)
 {
     MarvokAudioProcessor p;
     setAllNormalised (p, 0.2f);
-    const auto saved = allValues (p);
+    const auto saved = allPlainValues (p);
     const auto block = save (p);
     EXPECT_EQ (save (p), block) << "two saves without a change differ";
 
     setAllNormalised (p, 0.8f);
-    const auto changed = allValues (p);
+    const auto changed = allPlainValues (p);
     for (size_t i = 0; i < saved.size(); ++i)
-        ASSERT_NE (changed[i], saved[i]) << allIds()[i] << " did not change";
+        ASSERT_NE (changed[i], saved[i]) << allIdTexts()[i] << " did not change";
 
     restore (p, block);
-    EXPECT_EQ (allValues (p), saved);
+    EXPECT_EQ (allPlainValues (p), saved);
     EXPECT_EQ (save (p), block);
 
     MarvokAudioProcessor fresh;
     restore (fresh, block);
-    EXPECT_EQ (allValues (fresh), saved);
+    EXPECT_EQ (allPlainValues (fresh), saved);
     EXPECT_EQ (save (fresh), block);
     EXPECT_EQ (fresh.getCurrentProgram(), 0) << "a restore leaves the program alone";
 }
@@ -195,7 +176,7 @@ TEST (StateRestore, ContainerCases)
     // The source block sets "drive" to 7 dB, away from the target's 18 dB, and records no user
     // file, so an accepted block moves "drive" and drops the target's user file.
     MarvokAudioProcessor source;
-    setPlain (source, "drive", 7.0f);
+    setPlain (source, id::drive, 7.0f);
     const auto valid = save (source);
     const auto text = xmlText (valid);
 
@@ -274,7 +255,7 @@ TEST (StateRestore, ContainerCases)
 
         if (c.accepted)
         {
-            EXPECT_EQ (p.getParameterValue ("drive"), 7.0f);
+            EXPECT_EQ (p.getParameterValue (id::drive), 7.0f);
             EXPECT_FALSE (p.customIrActive);
             EXPECT_EQ (p.loadedCabinetIndex, -1);
             EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
@@ -317,7 +298,7 @@ TEST (StateRestore, RandomBytesChangeNothing)
             static_cast<char*> (block.getData())[8 + random.nextInt ((int) block.getSize() - 9)] = (char) random.nextInt (256);
         restore (target, valid);
         restore (target, block);
-        for (const auto value : allValues (target))
+        for (const auto value : allPlainValues (target))
             ASSERT_TRUE (std::isfinite (value));
     }
 
@@ -329,41 +310,41 @@ TEST (StateRestore, ValuesAreClampedSnappedAndNeverNaN)
 {
     struct Case
     {
-        const char* id;
+        marvok::params::ParameterId id;
         const char* text;
         float expected;
     };
     const std::vector<Case> cases {
-        { "drive", "999", 36.0f },          // beyond the end: the end
-        { "drive", "-999", 0.0f },          // below the start: the start
-        { "drive", "7.04", 7.0f },          // off the grid: snapped
-        { "lpCut", "0", 4000.0f },
-        { "drive", "inf", 36.0f },
-        { "drive", "-inf", 0.0f },
-        { "drive", "1e999", 36.0f },
-        { "drive", "abc", 0.0f },           // JUCE reads text that is no number as 0
-        { "lpCut", "abc", 4000.0f },
-        { "drive", "nan", 18.0f },          // a NaN gives the default
-        { "gateThreshold", "NaN", -60.0f },
-        { "cabinet", "nan", 1.0f },
-        { "powerEnabled", "nan", 1.0f },
-        { "cabBypass", "0.7", 1.0f },       // a switch is on above 0.5
-        { "cabinet", "2.6", 3.0f },
-        { "mode", "7", 2.0f },
-        { "oversampling", "-3", 0.0f },
+        { id::drive, "999", 36.0f },          // beyond the end: the end
+        { id::drive, "-999", 0.0f },          // below the start: the start
+        { id::drive, "7.04", 7.0f },          // off the grid: snapped
+        { id::lpCut, "0", 4000.0f },
+        { id::drive, "inf", 36.0f },
+        { id::drive, "-inf", 0.0f },
+        { id::drive, "1e999", 36.0f },
+        { id::drive, "abc", 0.0f },           // JUCE reads text that is no number as 0
+        { id::lpCut, "abc", 4000.0f },
+        { id::drive, "nan", 18.0f },          // a NaN gives the default
+        { id::gateThreshold, "NaN", -60.0f },
+        { id::cabinet, "nan", 1.0f },
+        { id::powerEnabled, "nan", 1.0f },
+        { id::cabBypass, "0.7", 1.0f },       // a switch is on above 0.5
+        { id::cabinet, "2.6", 3.0f },
+        { id::mode, "7", 2.0f },
+        { id::oversampling, "-3", 0.0f },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (std::string (c.id) + "=" + c.text);
+        SCOPED_TRACE (std::string (c.id.text) + "=" + c.text);
         MarvokAudioProcessor p;
         setAllNormalised (p, 0.5f);
-        const auto state = "<PARAMETERS><PARAM id=\"" + std::string (c.id) + "\" value=\"" + c.text
+        const auto state = "<PARAMETERS><PARAM id=\"" + std::string (c.id.text) + "\" value=\"" + c.text
                            + "\"/><PARAM id=\"odTone\" value=\"2\"/></PARAMETERS>";
         restore (p, container (state));
-        EXPECT_EQ (p.getParameterValue ("odTone"), 2.0f) << "the block was not taken";
+        EXPECT_EQ (p.getParameterValue (id::odTone), 2.0f) << "the block was not taken";
         EXPECT_EQ (p.getParameterValue (c.id), c.expected);
-        EXPECT_FALSE (std::isnan (p.apvts.getParameter (c.id)->getValue())) << "the host would see a NaN";
+        EXPECT_FALSE (std::isnan (p.parameters[c.id].getValue())) << "the host would see a NaN";
 
         // The next save and its restore hold the same value.
         MarvokAudioProcessor again;
@@ -382,21 +363,22 @@ TEST (StateRestore, GarbageChildrenAndUnknownIdsAreIgnored)
                        + "<PARAM id=\"depth\" value=\"1\" extra=\"x\"/></PARAMETERS>";
     restore (p, container (state));
 
-    EXPECT_EQ (p.getParameterValue ("mid"), -4.0f);
-    EXPECT_EQ (p.getParameterValue ("depth"), 1.0f);
-    EXPECT_EQ (p.getParameterValue ("bass"), 0.0f) << "a nested child is no parameter of the store";
-    EXPECT_EQ (p.getParameterValue ("treble"), 0.0f);
-    for (const auto value : allValues (p))
+    EXPECT_EQ (p.getParameterValue (id::mid), -4.0f);
+    EXPECT_EQ (p.getParameterValue (id::depth), 1.0f);
+    EXPECT_EQ (p.getParameterValue (id::bass), 0.0f) << "a nested child is no parameter of the store";
+    EXPECT_EQ (p.getParameterValue (id::treble), 0.0f);
+    for (const auto value : allPlainValues (p))
         EXPECT_TRUE (std::isfinite (value));
 
     // Every parameter still has its child with its value in the next save.
     const auto xml = juce::parseXML (xmlText (save (p)));
     ASSERT_NE (xml, nullptr);
-    for (const auto& id : allIds())
+    for (const auto parameterId : marvok::params::allIds)
     {
-        auto* child = xml->getChildByAttribute ("id", id);
-        ASSERT_NE (child, nullptr) << id;
-        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), p.getParameterValue (id)) << id;
+        auto* child = xml->getChildByAttribute ("id", parameterId.text);
+        ASSERT_NE (child, nullptr) << parameterId.text;
+        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), p.getParameterValue (parameterId))
+            << parameterId.text;
     }
 }
 
@@ -405,7 +387,7 @@ TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
     const auto file = impulseResponseFile ("Cab & \"quoted\" <\xc3\xa9>.wav");
 
     MarvokAudioProcessor source;
-    setPlain (source, "cabinet", 2.0f);
+    setPlain (source, id::cabinet, 2.0f);
     ASSERT_TRUE (source.loadCustomImpulseResponse (file));
     const auto block = save (source);
     EXPECT_EQ (savedPath (block), file.getFullPathName());
@@ -443,8 +425,8 @@ TEST_F (StateFiles, UnloadableUserFileFallsBackWithOneLogLine)
     {
         SCOPED_TRACE (path);
         MarvokAudioProcessor source;
-        setPlain (source, "cabinet", 3.0f);
-        setPlain (source, "drive", 11.0f);
+        setPlain (source, id::cabinet, 3.0f);
+        setPlain (source, id::drive, 11.0f);
         source.apvts.state.setProperty (pathProperty, path, nullptr);
         const auto block = save (source);
 
@@ -454,8 +436,8 @@ TEST_F (StateFiles, UnloadableUserFileFallsBackWithOneLogLine)
         CapturedLog log;
         restore (p, block);
 
-        EXPECT_EQ (p.getParameterValue ("drive"), 11.0f);
-        EXPECT_EQ (p.getParameterValue ("cabinet"), 3.0f);
+        EXPECT_EQ (p.getParameterValue (id::drive), 11.0f);
+        EXPECT_EQ (p.getParameterValue (id::cabinet), 3.0f);
         EXPECT_FALSE (p.customIrActive);
         EXPECT_EQ (p.loadedCabinetIndex, -1);
         EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
@@ -470,7 +452,7 @@ TEST (StateRestore, EmptyPathRecordsNoUserFile)
     p.customIrActive = true;
     CapturedLog log;
     restore (p, container (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
-    EXPECT_EQ (p.getParameterValue ("drive"), 3.0f);
+    EXPECT_EQ (p.getParameterValue (id::drive), 3.0f);
     EXPECT_FALSE (p.customIrActive);
     EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
     EXPECT_TRUE (log.lines.isEmpty());
@@ -481,9 +463,9 @@ TEST_F (StateFiles, UserFileDroppedByTheAudioThreadComesBackOnRestore)
     const auto file = impulseResponseFile ("cab.wav");
 
     MarvokAudioProcessor p;
-    setPlain (p, "cabinet", 2.0f);
+    setPlain (p, id::cabinet, 2.0f);
     ASSERT_TRUE (p.loadCustomImpulseResponse (file));
-    setPlain (p, "cabinet", 0.0f);
+    setPlain (p, id::cabinet, 0.0f);
     p.switchCabinetForBlock();
     ASSERT_FALSE (p.customIrActive) << "the block should have dropped the user file";
     ASSERT_EQ (p.loadedCabinetIndex, 0);
@@ -512,11 +494,11 @@ TEST_F (StateFiles, RestoreMakesTheNextBlockRequestTheBuiltInCabinet)
     {
         SCOPED_TRACE (userFileInUse ? "user file in use" : "built-in settled");
         MarvokAudioProcessor source;
-        setPlain (source, "cabinet", 2.0f);
+        setPlain (source, id::cabinet, 2.0f);
         const auto block = save (source);
 
         MarvokAudioProcessor p;
-        setPlain (p, "cabinet", 2.0f);
+        setPlain (p, id::cabinet, 2.0f);
         p.switchCabinetForBlock();
         if (userFileInUse)
         {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <vector>
+
+// What tests do to a processor the way a host does it: save and restore its state, write a
+// parameter, read all of them.
+namespace marvok::test
+{
+juce::MemoryBlock save (juce::AudioProcessor& processor);
+void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& block);
+
+// Writes a plain value the way a host or the editor does: normalised, through the parameter,
+// whose store snaps it.
+void setPlain (MarvokAudioProcessor& processor, params::ParameterId id, float plainValue);
+
+// The 23 plain values in host order.
+std::vector<float> allPlainValues (const MarvokAudioProcessor& processor);
+} // namespace marvok::test
