@@ -86,6 +86,7 @@ void MarvokAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     setLatencySamples (latency);
 
     preCabinetBuffer.setSize (channels, samplesPerBlock);
+    handDueCabinetToConvolution();
     cabinetConvolution.prepare (spec);
 
     outputLimiter.prepare (spec);

@@ -126,6 +126,29 @@ void MarvokAudioProcessor::requestPendingUserImpulseResponse() noexcept
                                             Convolution::Trim::yes, Convolution::Normalise::yes);
 }
 
+namespace
+{
+// The per-block switch, called with impulseResponseRequestGuard held.
+void switchCabinet (MarvokAudioProcessor& p) noexcept
+{
+    const int cabinet = juce::jlimit (0, 3, roundedCabinetValue (p.getParameterValue (marvok::params::id::cabinet)));
+
+    if (p.customIrActive && cabinet != p.customIrCabinetIndex)
+    {
+        p.customIrActive = false;
+        p.loadedCabinetIndex = -1;
+    }
+
+    p.requestPendingUserImpulseResponse();
+
+    if (! p.customIrActive && cabinet != p.loadedCabinetIndex)
+    {
+        p.loadBuiltInCabinet (cabinet);
+        p.loadedCabinetIndex = cabinet;
+    }
+}
+} // namespace
+
 void MarvokAudioProcessor::switchCabinetForBlock() noexcept
 {
     if (impulseResponseRequestGuard.test_and_set (std::memory_order_acquire))
@@ -134,21 +157,17 @@ void MarvokAudioProcessor::switchCabinetForBlock() noexcept
         return;
     }
 
-    const int cabinet = juce::jlimit (0, 3, roundedCabinetValue (getParameterValue (marvok::params::id::cabinet)));
-
-    if (customIrActive && cabinet != customIrCabinetIndex)
-    {
-        customIrActive = false;
-        loadedCabinetIndex = -1;
-    }
-
-    requestPendingUserImpulseResponse();
-
-    if (! customIrActive && cabinet != loadedCabinetIndex)
-    {
-        loadBuiltInCabinet (cabinet);
-        loadedCabinetIndex = cabinet;
-    }
-
+    switchCabinet (*this);
     impulseResponseRequestGuard.clear (std::memory_order_release);
+}
+
+// JUCE's convolution builds the responses still queued synchronously in its prepare and then
+// plays the last of them from the first sample, with no cross-fade. A request left for the
+// first block would instead be built on the loader thread and cross-faded in whenever that
+// thread finishes, so two renders of the same settings would differ. Preparation never runs
+// beside a block, so making the first block's switch here keeps the one-thread rule.
+void MarvokAudioProcessor::handDueCabinetToConvolution()
+{
+    WaitingRequestGuard guard (impulseResponseRequestGuard);
+    switchCabinet (*this);
 }

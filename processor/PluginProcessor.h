@@ -74,6 +74,9 @@ public:
     // The audio thread's per-block cabinet switch: drops a user file once "cabinet" moved away
     // from its value at loading time, and requests the built-in cabinet "cabinet" names when due.
     void switchCabinetForBlock() noexcept;
+    // The same switch made by preparation just before the convolution is prepared, so that a
+    // cabinet already due plays from the first block.
+    void handDueCabinetToConvolution();
     void requestPendingUserImpulseResponse() noexcept;
 
     // Takes and clears the clip flag in one atomic exchange.

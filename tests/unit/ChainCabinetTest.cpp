@@ -1,9 +1,11 @@
+#include "unit/CabinetTestFiles.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <thread>
 
 using namespace marvok::test;
@@ -78,5 +80,59 @@ TEST (ChainCabinet, UnitImpulseResponseNullsAgainstTheBypassAtTheSameLatency)
     EXPECT_LT (largestDifference (a, b, gain, 0), 1e-4 * level);
     // A one-sample misalignment would be far outside that margin.
     EXPECT_GT (largestDifference (a, b, gain, 1), 1e-2 * level);
+}
+// A cabinet already due when the processor is prepared plays from the first block: the render
+// equals one whose convolution was handed that response directly before its preparation.
+TEST (ChainCabinet, CabinetDueAtPreparationIsTheResponseOfTheFirstBlock)
+{
+    using Convolution = juce::dsp::Convolution;
+    const ScratchDirectory scratch;
+    const auto userFile = writeWav (scratch / "due.wav", 3000, 44100.0);
+
+    // The direct reference: the response goes straight to the convolution, and the selection
+    // says it is settled, so no block asks for anything.
+    const auto builtInDirectly = [] (int cabinet) {
+        return [cabinet] (MarvokAudioProcessor& p) {
+            p.loadBuiltInCabinet (cabinet);
+            p.loadedCabinetIndex = cabinet;
+        };
+    };
+    const auto userFileDirectly = [userFile] (MarvokAudioProcessor& p) {
+        p.cabinetConvolution.loadImpulseResponse (userFile, Convolution::Stereo::no, Convolution::Trim::yes, 0,
+                                                  Convolution::Normalise::yes);
+        p.customIrActive = true;
+        p.loadedCabinetIndex = -1;
+    };
+
+    using Setup = std::function<void (ChainRig&)>;
+    const std::vector<std::tuple<const char*, Setup, std::function<void (MarvokAudioProcessor&)>>> cases {
+        { "cabinet moved to 3", [] (ChainRig& rig) { rig.set ("cabinet", 3); }, builtInDirectly (3) },
+        { "program 5", [] (ChainRig& rig) { rig->setCurrentProgram (5); }, builtInDirectly (2) },
+        // Program 4 keeps cabinet 1 but makes it due again.
+        { "program 4", [] (ChainRig& rig) { rig->setCurrentProgram (4); }, builtInDirectly (1) },
+        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->loadCustomImpulseResponse (userFile)); },
+          userFileDirectly },
+    };
+
+    const auto input = pluckedString (110.0f, 48000.0, 24000, 0.5f);
+    for (const auto& [name, setup, direct] : cases)
+    {
+        SCOPED_TRACE (name);
+        ChainRig due, reference;
+        setup (due);
+        setup (reference);
+        // Undo the reference's own request, then hand it the response directly.
+        reference->customIrActive = false;
+        reference->pendingUserImpulseResponse.due = false;
+        direct (*reference);
+
+        due.prepare (48000.0, 256);
+        reference.prepare (48000.0, 256);
+
+        const auto a = due.render (input, 256);
+        const auto b = reference.render (input, 256);
+        ASSERT_GT (peak (b), 1e-3);
+        EXPECT_EQ (a, b);
+    }
 }
 } // namespace
