@@ -64,6 +64,15 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
     return worst;
 }
 
+float plainValue (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    const auto state = host::getComponentState (plugin);
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* param = xml->getChildByAttribute ("id", id))
+            return (float) param->getDoubleAttribute ("value");
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
 // How one case sets up a fresh instance before it is prepared.
 using InstanceSetup = std::function<void (juce::AudioPluginInstance&)>;
 
@@ -93,6 +102,9 @@ TEST_F (BundleTest, SameSettingsRenderTheSameSamplesEveryTime)
                                                        { "cabinet 3", program (-1, { "cabinet=3" }) } };
     for (int k = 0; k < 7; ++k)
         cases.emplace_back ("program " + std::to_string (k), program (k));
+    cases.emplace_back ("program 1, then cabBypass=1", program (1, { "cabBypass=1" }));
+    // The override sets "cabinet" back to the value it had before the program.
+    cases.emplace_back ("program 5, then cabinet=1", program (5, { "cabinet=1" }));
     cases.emplace_back ("state naming a user file", [&userFile] (juce::AudioPluginInstance& plugin) {
         ASSERT_TRUE (host::setComponentState (plugin, stateNaming (userFile.getFile(), *makeHosted())));
     });
@@ -112,5 +124,22 @@ TEST_F (BundleTest, SameSettingsRenderTheSameSamplesEveryTime)
                 EXPECT_EQ (largestDifference (first, rendered), 0.0f) << "run " << run;
         }
         EXPECT_GT (host::rmsDecibels (first), -40.0f);
+    }
+}
+
+// The values set after a program hold through the whole render: the program's own report of
+// its values, which the plug-in sends with its first processed block, does not undo them.
+TEST_F (BundleTest, SettingsAfterAProgramHoldThroughTheRender)
+{
+    const auto input = stereoRiff();
+    for (const auto& [index, id, value] : { std::tuple { 1, "cabBypass", 1.0f }, std::tuple { 5, "cabinet", 1.0f },
+                                            std::tuple { 3, "drive", 0.0f } })
+    {
+        SCOPED_TRACE (id);
+        auto plugin = makeHosted (rate, block);
+        program (index, { juce::String (id) + "=" + juce::String (value) }) (*plugin);
+        host::renderThrough (*plugin, input, rate, block);
+        EXPECT_EQ (plainValue (*plugin, id), value);
+        EXPECT_EQ (plugin->getCurrentProgram(), index);
     }
 }

@@ -1,4 +1,5 @@
 #include "host/HostedPlugin.h"
+#include "host/ParameterFlush.h"
 
 namespace marvok::host
 {
@@ -113,6 +114,8 @@ bool selectProgram (juce::AudioPluginInstance& plugin, int index, juce::String& 
         plugin.getStateInformation (flushed);
     }
     param->setValueNotifyingHost (valueFor (index));
+    // Settle the program's own report of its values now, so that nothing set after it is undone.
+    flushParameterChanges (plugin);
     return true;
 }
 

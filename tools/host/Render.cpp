@@ -1,4 +1,5 @@
 #include "host/Render.h"
+#include "host/ParameterFlush.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -23,14 +24,7 @@ bool useChannelCount (juce::AudioPluginInstance& plugin, int channels)
 // processor itself once it is active.
 int activeLatency (juce::AudioPluginInstance& plugin)
 {
-    struct ComponentFinder final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } finder;
-    plugin.getExtensions (finder);
-
-    if (Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor { finder.component })
+    if (Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor { findVst3Component (plugin) })
         return juce::jmax (0, (int) processor->getLatencySamples());
     return plugin.getLatencySamples();
 }
