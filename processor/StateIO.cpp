@@ -129,6 +129,21 @@ void completeParameterValues (juce::ValueTree& tree, MarvokAudioProcessor& proce
                                                          { parameterValueProperty, processor.getParameterValue (id) } }),
                               nullptr);
 }
+// JUCE's store writes a restored value into its parameter only when it differs from the plain
+// value the store holds, and that value is snapped: a switch a host left at 0.711 holds "on", so
+// restoring "on" left 0.711 behind, and the host read back a state that was never saved. Every
+// parameter that is not at its restored value's normalised form is set to it.
+void settleNormalisedValues (const marvok::Parameters& parameters)
+{
+    for (const auto id : marvok::params::allIds)
+    {
+        auto& parameter = parameters[id];
+        const auto normalised = parameter.convertTo0to1 (parameters.plain (id));
+
+        if (parameter.getValue() != normalised)
+            parameter.setValueNotifyingHost (normalised);
+    }
+}
 } // namespace
 
 void MarvokAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -161,6 +176,7 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     completeParameterValues (restored, *this);
     apvts.replaceState (restored);
+    settleNormalisedValues (parameters);
 
     const auto path = apvts.state.getProperty (customImpulseResponsePathId).toString();
 
