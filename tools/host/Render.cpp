@@ -36,7 +36,8 @@ float toDecibels (double gain)
 } // namespace
 
 RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
-                            double sampleRate, int blockSize, bool compensateLatency)
+                            double sampleRate, int blockSize, bool compensateLatency,
+                            const BeforeBlock& beforeBlock)
 {
     const auto channels = input.getNumChannels();
     if (! useChannelCount (plugin, channels))
@@ -68,6 +69,9 @@ RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::Audio
             if (available > 0)
                 block.copyFrom (ch, 0, input, juce::jmin (ch, channels - 1), start, available);
         }
+
+        if (beforeBlock)
+            beforeBlock (start);
 
         const auto t0 = juce::Time::getHighResolutionTicks();
         plugin.processBlock (block, midi);
