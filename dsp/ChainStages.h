@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Preamp.h"
 #include "processor/PluginProcessor.h"
 
 // The stages of one pass of the amplifier chain over a block of at most the prepared size.
@@ -8,8 +9,8 @@ namespace marvok::chain
 {
 using Block = juce::dsp::AudioBlock<float>;
 
-// The eight gain smoothers with the parameter whose decibel value each one follows, in the
-// order in which they are started and given targets.
+// The output section's two gain smoothers with the parameter whose decibel value each one
+// follows, in the order in which they are started and given targets.
 struct SmootherBinding
 {
     juce::SmoothedValue<float> MarvokAudioProcessor::*smoother;
@@ -17,36 +18,18 @@ struct SmootherBinding
 };
 
 inline constexpr SmootherBinding gainSmoothers[] {
-    { &MarvokAudioProcessor::inputGain, params::id::input },
-    { &MarvokAudioProcessor::driveGain, params::id::drive },
     { &MarvokAudioProcessor::bassGain, params::id::bass },
-    { &MarvokAudioProcessor::midGain, params::id::mid },
-    { &MarvokAudioProcessor::trebleGain, params::id::treble },
-    { &MarvokAudioProcessor::presenceGain, params::id::presence },
-    { &MarvokAudioProcessor::depthGain, params::id::depth },
     { &MarvokAudioProcessor::masterGain, params::id::master },
 };
 
-// One-pole coefficients of the preamp, all at the oversampled rate.
-struct PreampCoefficients
-{
-    float toneLow, toneMid, preampShelf, pedalSplit, pedalBandLow, pedalBandHigh, pedalTone, depthShelf, presence,
-        stageHighPass;
-};
-
-PreampCoefficients makePreampCoefficients (float oversampledRate, float odTone, int voicingRow) noexcept;
+// The decibel values of the preamp's knobs.
+dsp::PreampKnobs readPreampKnobs (const MarvokAudioProcessor& p) noexcept;
 
 // Everything computed once per block for the stages after the gate.
 struct BlockValues
 {
     int oversamplingIndex = 0;
-    int factor = 2;
-    float oversampledRate = 88200.0f;
-    int voicingRow = 0;
-    PreampCoefficients coefficients {};
-    bool pedalOn = false;
-    float pedalDriveGain = 1.0f;
-    float pedalLevelGain = 1.0f;
+    dsp::PreampBlockValues preamp {};
     float driveCompensation = 1.0f;
 };
 
@@ -58,9 +41,6 @@ void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept;
 
 // Choices, cabinet switch, coefficients and smoother targets of one block.
 BlockValues beginBlock (MarvokAudioProcessor& p);
-
-// The preamp on an up-sampled block (n * factor samples per channel).
-void runPreamp (MarvokAudioProcessor& p, const BlockValues& values, Block oversampled) noexcept;
 
 // Down-sampling, latency alignment, cabinet and bypass.
 void runCabinetSection (MarvokAudioProcessor& p, const BlockValues& values, Block block) noexcept;

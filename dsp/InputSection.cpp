@@ -47,10 +47,23 @@ int chooseVoicingRow (const MarvokAudioProcessor& p) noexcept
 
 void setSmootherTargets (MarvokAudioProcessor& p) noexcept
 {
+    p.preamp.setTargets (readPreampKnobs (p));
     for (const auto& binding : gainSmoothers)
         (p.*binding.smoother).setTargetValue (dsp::decibelsToGain (p.getParameterValue (binding.parameterId)));
 }
 } // namespace
+
+dsp::PreampKnobs readPreampKnobs (const MarvokAudioProcessor& p) noexcept
+{
+    dsp::PreampKnobs k;
+    k.input = p.getParameterValue (params::id::input);
+    k.drive = p.getParameterValue (params::id::drive);
+    k.mid = p.getParameterValue (params::id::mid);
+    k.treble = p.getParameterValue (params::id::treble);
+    k.presence = p.getParameterValue (params::id::presence);
+    k.depth = p.getParameterValue (params::id::depth);
+    return k;
+}
 
 void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept
 {
@@ -66,41 +79,25 @@ void applyNoiseGate (MarvokAudioProcessor& p, Block block) noexcept
                      threshold, openCoefficient, closeCoefficient);
 }
 
-PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow) noexcept
-{
-    using dsp::onePoleCoefficient;
-    PreampCoefficients c;
-    c.toneLow = onePoleCoefficient (180.0f, h);
-    c.toneMid = onePoleCoefficient (1400.0f, h);
-    c.preampShelf = onePoleCoefficient (120.0f, h);
-    c.pedalSplit = onePoleCoefficient (720.0f, h);
-    c.pedalBandLow = onePoleCoefficient (560.0f, h);
-    c.pedalBandHigh = onePoleCoefficient (900.0f, h);
-    c.pedalTone = onePoleCoefficient (dsp::pedalToneFrequency (odTone), h);
-    c.depthShelf = onePoleCoefficient (120.0f, h);
-    c.presence = onePoleCoefficient (3000.0f, h);
-    c.stageHighPass = onePoleCoefficient (dsp::stageHighPassFrequency (voicingRow), h);
-    return c;
-}
-
 BlockValues beginBlock (MarvokAudioProcessor& p)
 {
     BlockValues v;
     v.oversamplingIndex = roundedChoice (p.getParameterValue (params::id::oversampling), 2);
     p.switchCabinetForBlock();
 
-    v.factor = (int) p.oversamplers[(size_t) v.oversamplingIndex]->getOversamplingFactor();
-    v.oversampledRate = (float) v.factor * p.currentSampleRate;
+    auto& pre = v.preamp;
+    pre.factor = (int) p.oversamplers[(size_t) v.oversamplingIndex]->getOversamplingFactor();
+    pre.oversampledRate = (float) pre.factor * p.currentSampleRate;
 
     const float odTone = p.getParameterValue (params::id::odTone);
-    v.voicingRow = chooseVoicingRow (p);
-    v.coefficients = makePreampCoefficients (v.oversampledRate, odTone, v.voicingRow);
+    pre.voicingRow = chooseVoicingRow (p);
+    pre.coefficients = dsp::makePreampCoefficients (pre.oversampledRate, odTone, pre.voicingRow);
 
     setSmootherTargets (p);
 
-    v.pedalOn = p.getParameterValue (params::id::pedalEnabled) > 0.5f;
-    v.pedalDriveGain = dsp::decibelsToGain (p.getParameterValue (params::id::odDrive));
-    v.pedalLevelGain = dsp::decibelsToGain (p.getParameterValue (params::id::odLevel));
+    pre.pedalOn = p.getParameterValue (params::id::pedalEnabled) > 0.5f;
+    pre.pedalDriveGain = dsp::decibelsToGain (p.getParameterValue (params::id::odDrive));
+    pre.pedalLevelGain = dsp::decibelsToGain (p.getParameterValue (params::id::odLevel));
     v.driveCompensation = dsp::driveCompensation (p.getParameterValue (params::id::drive));
     return v;
 }

@@ -1,100 +1,59 @@
-#include "dsp/AmpMath.h"
-#include "dsp/ChainStages.h"
+#include "dsp/Preamp.h"
 
-namespace marvok::chain
+#include "dsp/AmpMath.h"
+
+namespace marvok::dsp
 {
 namespace
 {
-using dsp::onePole;
-using dsp::saturate;
-
 // Current values of the six smoothers that act in the preamp.
 struct PreampGains
 {
     float input, drive, mid, treble, presence, depth;
 };
 
-PreampGains advancePreampSmoothers (MarvokAudioProcessor& p) noexcept
+PreampGains advance (Preamp::Smoothers& s) noexcept
 {
     PreampGains g;
-    g.input = p.inputGain.getNextValue();
-    g.drive = p.driveGain.getNextValue();
-    g.mid = p.midGain.getNextValue();
-    g.treble = p.trebleGain.getNextValue();
-    g.presence = p.presenceGain.getNextValue();
-    g.depth = p.depthGain.getNextValue();
+    g.input = s.inputGain.getNextValue();
+    g.drive = s.driveGain.getNextValue();
+    g.mid = s.midGain.getNextValue();
+    g.treble = s.trebleGain.getNextValue();
+    g.presence = s.presenceGain.getNextValue();
+    g.depth = s.depthGain.getNextValue();
     return g;
 }
 
-// One channel's preamp memories, held in locals for the block so the compiler can keep them in
-// registers instead of reloading them after every store to the audio buffer.
-struct ChannelState
-{
-    float pedalSplit, pedalBandLow, pedalBandHigh, pedalTone, toneLow, toneMid, preampShelf;
-    float stageHighPass[3];
-    float depthShelf, x1, x2, y1, y2, presence;
-};
-
-// Pairs each processor state of channel ch with its local copy, so loading and storing cannot
-// drift apart.
-template <typename Processor, typename Visit>
-void pairStates (Processor& p, size_t ch, ChannelState& s, Visit visit) noexcept
-{
-    visit (p.pedalSplitState[ch], s.pedalSplit);
-    visit (p.pedalBandLowState[ch], s.pedalBandLow);
-    visit (p.pedalBandHighState[ch], s.pedalBandHigh);
-    visit (p.pedalToneState[ch], s.pedalTone);
-    visit (p.toneLowState[ch], s.toneLow);
-    visit (p.toneMidState[ch], s.toneMid);
-    visit (p.preampShelfState[ch], s.preampShelf);
-    for (size_t stage = 0; stage < 3; ++stage)
-        visit (p.stageHighPassState[stage][ch], s.stageHighPass[stage]);
-    visit (p.depthShelfState[ch], s.depthShelf);
-    visit (p.depthPeakX1[ch], s.x1);
-    visit (p.depthPeakX2[ch], s.x2);
-    visit (p.depthPeakY1[ch], s.y1);
-    visit (p.depthPeakY2[ch], s.y2);
-    visit (p.presenceState[ch], s.presence);
-}
-
-ChannelState loadState (const MarvokAudioProcessor& p, size_t ch) noexcept
-{
-    ChannelState s {};
-    pairStates (p, ch, s, [] (const float& member, float& local) { local = member; });
-    return s;
-}
-
-void storeState (MarvokAudioProcessor& p, size_t ch, ChannelState& s) noexcept
-{
-    pairStates (p, ch, s, [] (float& member, float& local) { member = local; });
-}
+using ChannelState = Preamp::ChannelState;
 
 // Mid band boosted 1.8 times on top of the part above 720 Hz, driven into the curve.
-float overdrivePedal (ChannelState& s, float x, const BlockValues& v) noexcept
+float overdrivePedal (ChannelState& s, float x, const PreampBlockValues& v) noexcept
 {
     const auto& c = v.coefficients;
-    onePole (s.pedalSplit, x, c.pedalSplit);
-    onePole (s.pedalBandLow, x, c.pedalBandLow);
-    onePole (s.pedalBandHigh, x, c.pedalBandHigh);
-    const float driven = ((s.pedalBandHigh - s.pedalBandLow) * 1.8f + (x - s.pedalSplit)) * v.pedalDriveGain;
+    onePole (s.pedalSplitState, x, c.pedalSplit);
+    onePole (s.pedalBandLowState, x, c.pedalBandLow);
+    onePole (s.pedalBandHighState, x, c.pedalBandHigh);
+    const float driven =
+        ((s.pedalBandHighState - s.pedalBandLowState) * 1.8f + (x - s.pedalSplitState)) * v.pedalDriveGain;
     const float u = saturate (driven, 1.0f) * v.pedalLevelGain;
-    return onePole (s.pedalTone, u, c.pedalTone);
+    return onePole (s.pedalToneState, u, c.pedalTone);
 }
 
 float toneStack (ChannelState& s, float x, const PreampCoefficients& c, const PreampGains& g) noexcept
 {
-    const float low = onePole (s.toneLow, x, c.toneLow);
-    const float belowMid = onePole (s.toneMid, x, c.toneMid);
+    const float low = onePole (s.toneLowState, x, c.toneLow);
+    const float belowMid = onePole (s.toneMidState, x, c.toneMid);
     return ((belowMid - low) * g.mid + low) + (x - belowMid) * g.treble;
 }
 
-float depthPeak (ChannelState& s, float y, const dsp::BiquadCoefficients& b) noexcept
+float depthPeak (ChannelState& s, float y, const BiquadCoefficients& b) noexcept
 {
-    const float out = ((b.b1 * s.x1 + b.b0 * y) + b.b2 * s.x2) - b.a1 * s.y1 - b.a2 * s.y2;
-    s.x2 = s.x1;
-    s.x1 = y;
-    s.y2 = s.y1;
-    s.y1 = out;
+    const float out = ((b.b1 * s.depthPeakX1 + b.b0 * y) + b.b2 * s.depthPeakX2) - b.a1 * s.depthPeakY1
+                      - b.a2 * s.depthPeakY2;
+    s.depthPeakX2 = s.depthPeakX1;
+    s.depthPeakX1 = y;
+    s.depthPeakY2 = s.depthPeakY1;
+    s.depthPeakY1 = out;
     return out;
 }
 
@@ -103,33 +62,33 @@ float depthPeak (ChannelState& s, float y, const dsp::BiquadCoefficients& b) noe
 struct SampleValues
 {
     PreampGains gains;
-    dsp::BiquadCoefficients peak;
+    BiquadCoefficients peak;
     float preampGain;
 };
 
-float preampSample (ChannelState& s, float x, const BlockValues& v, const SampleValues& shared,
+float preampSample (ChannelState& s, float x, const PreampBlockValues& v, const SampleValues& shared,
                     float shelfFactor) noexcept
 {
     const auto& c = v.coefficients;
-    const auto& stageGains = dsp::voicingStageGains[v.voicingRow];
+    const auto& stageGains = voicingStageGains[v.voicingRow];
 
     if (v.pedalOn)
         x = overdrivePedal (s, x, v);
 
     float y = toneStack (s, x, c, shared.gains) * shared.preampGain;
-    y = shelfFactor * onePole (s.preampShelf, y, c.preampShelf) + y;
+    y = shelfFactor * onePole (s.preampShelfState, y, c.preampShelf) + y;
 
     for (size_t stage = 0; stage < 3; ++stage)
     {
         y = saturate (y, stageGains[stage]);
-        y = y - onePole (s.stageHighPass[stage], y, c.stageHighPass);
+        y = y - onePole (s.stageHighPassState[stage], y, c.stageHighPass);
     }
 
-    y = ((shared.gains.depth - 1.0f) * onePole (s.depthShelf, y, c.depthShelf)) * 0.45f + y;
+    y = ((shared.gains.depth - 1.0f) * onePole (s.depthShelfState, y, c.depthShelf)) * 0.45f + y;
     y = saturate (y, stageGains[3]);
 
     const float out = depthPeak (s, y, shared.peak);
-    return (out - onePole (s.presence, out, c.presence)) * (shared.gains.presence - 1.0f) + out;
+    return (out - onePole (s.presenceState, out, c.presence)) * (shared.gains.presence - 1.0f) + out;
 }
 
 // Designs the depth peak only when the depth gain moved: while it is not ramping, once per block.
@@ -138,16 +97,16 @@ class DepthPeakDesigner
 public:
     explicit DepthPeakDesigner (float oversampledRate) noexcept
     {
-        const float w = dsp::depthPeakAngle (oversampledRate);
+        const float w = depthPeakAngle (oversampledRate);
         sinW = sinf (w);
         cosW = cosf (w);
     }
 
-    const dsp::BiquadCoefficients& design (float depth) noexcept
+    const BiquadCoefficients& design (float depth) noexcept
     {
         if (! designed || depth != designedDepth)
         {
-            coefficients = dsp::depthPeakCoefficients (depth, sinW, cosW);
+            coefficients = depthPeakCoefficients (depth, sinW, cosW);
             designedDepth = depth;
             designed = true;
         }
@@ -157,24 +116,76 @@ public:
 private:
     float sinW = 0.0f, cosW = 1.0f, designedDepth = 0.0f;
     bool designed = false;
-    dsp::BiquadCoefficients coefficients {};
+    BiquadCoefficients coefficients {};
+};
+
+// The smoothers with the knob each one follows, in the order they are started and given targets.
+struct KnobBinding
+{
+    LinearSmoother Preamp::Smoothers::*smoother;
+    float PreampKnobs::*knob;
+};
+
+inline constexpr KnobBinding knobBindings[] {
+    { &Preamp::Smoothers::inputGain, &PreampKnobs::input },
+    { &Preamp::Smoothers::driveGain, &PreampKnobs::drive },
+    { &Preamp::Smoothers::midGain, &PreampKnobs::mid },
+    { &Preamp::Smoothers::trebleGain, &PreampKnobs::treble },
+    { &Preamp::Smoothers::presenceGain, &PreampKnobs::presence },
+    { &Preamp::Smoothers::depthGain, &PreampKnobs::depth },
 };
 } // namespace
 
-void runPreamp (MarvokAudioProcessor& p, const BlockValues& v, Block oversampled) noexcept
+PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow) noexcept
+{
+    PreampCoefficients c;
+    c.toneLow = onePoleCoefficient (180.0f, h);
+    c.toneMid = onePoleCoefficient (1400.0f, h);
+    c.preampShelf = onePoleCoefficient (120.0f, h);
+    c.pedalSplit = onePoleCoefficient (720.0f, h);
+    c.pedalBandLow = onePoleCoefficient (560.0f, h);
+    c.pedalBandHigh = onePoleCoefficient (900.0f, h);
+    c.pedalTone = onePoleCoefficient (pedalToneFrequency (odTone), h);
+    c.depthShelf = onePoleCoefficient (120.0f, h);
+    c.presence = onePoleCoefficient (3000.0f, h);
+    c.stageHighPass = onePoleCoefficient (stageHighPassFrequency (voicingRow), h);
+    return c;
+}
+
+void Preamp::prepare (double sampleRate, const PreampKnobs& knobs) noexcept
+{
+    for (const auto& binding : knobBindings)
+    {
+        auto& smoother = smoothers.*binding.smoother;
+        smoother.reset (sampleRate, 0.02);
+        smoother.setCurrentAndTargetValue (decibelsToGain (knobs.*binding.knob));
+    }
+    for (auto& channel : channels)
+        channel = {};
+}
+
+void Preamp::setTargets (const PreampKnobs& knobs) noexcept
+{
+    for (const auto& binding : knobBindings)
+        (smoothers.*binding.smoother).setTargetValue (decibelsToGain (knobs.*binding.knob));
+}
+
+void Preamp::process (juce::dsp::AudioBlock<float> oversampled, const PreampBlockValues& v) noexcept
 {
     const size_t numChannels = juce::jmin (oversampled.getNumChannels(), size_t (2));
     const auto factor = (size_t) v.factor;
     const size_t baseSamples = oversampled.getNumSamples() / factor;
     jassert (baseSamples * factor == oversampled.getNumSamples());
-    const float shelfFactor = dsp::preampShelfFactor();
+    const float shelfFactor = preampShelfFactor();
 
+    // The memories are held in locals for the block so the compiler can keep them in registers
+    // instead of reloading them after every store to the audio buffer.
     float* samples[2] {};
     ChannelState states[2] {};
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
         samples[ch] = oversampled.getChannelPointer (ch);
-        states[ch] = loadState (p, ch);
+        states[ch] = channels[ch];
     }
 
     DepthPeakDesigner designer (v.oversampledRate);
@@ -182,7 +193,7 @@ void runPreamp (MarvokAudioProcessor& p, const BlockValues& v, Block oversampled
 
     for (size_t base = 0; base < baseSamples; ++base)
     {
-        shared.gains = advancePreampSmoothers (p);
+        shared.gains = advance (smoothers);
         shared.peak = designer.design (shared.gains.depth);
         shared.preampGain = dsp::preampGain (shared.gains.drive, shared.gains.input);
 
@@ -192,6 +203,6 @@ void runPreamp (MarvokAudioProcessor& p, const BlockValues& v, Block oversampled
     }
 
     for (size_t ch = 0; ch < numChannels; ++ch)
-        storeState (p, ch, states[ch]);
+        channels[ch] = states[ch];
 }
-} // namespace marvok::chain
+} // namespace marvok::dsp

@@ -49,6 +49,7 @@ void prepareLatencyDelays (MarvokAudioProcessor& p, const juce::dsp::ProcessSpec
 void startSmoothers (MarvokAudioProcessor& p, double sampleRate)
 {
     using marvok::chain::gainSmoothers;
+    p.preamp.prepare (sampleRate, marvok::chain::readPreampKnobs (p));
     for (const auto& binding : gainSmoothers)
         (p.*binding.smoother).reset (sampleRate, 0.02);
     for (const auto& binding : gainSmoothers)
@@ -64,14 +65,9 @@ void clearState (float (&state)[N]) noexcept
 
 void clearChannelStates (MarvokAudioProcessor& p) noexcept
 {
-    for (auto* state : { &p.gateEnvelope, &p.gateGain, &p.pedalSplitState, &p.pedalBandLowState,
-                         &p.pedalBandHighState, &p.pedalToneState, &p.toneLowState, &p.toneMidState,
-                         &p.preampShelfState, &p.depthShelfState, &p.depthPeakX1, &p.depthPeakX2,
-                         &p.depthPeakY1, &p.depthPeakY2, &p.presenceState, &p.outputLowPassState,
-                         &p.outputBassShelfState, &p.outputHighPassState, &p.outputHighPassLastInput })
+    for (auto* state : { &p.gateEnvelope, &p.gateGain, &p.outputLowPassState, &p.outputBassShelfState,
+                         &p.outputHighPassState, &p.outputHighPassLastInput })
         clearState (*state);
-    for (auto& row : p.stageHighPassState)
-        clearState (row);
 }
 } // namespace
 

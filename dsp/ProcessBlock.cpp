@@ -8,7 +8,7 @@ void processPiece (MarvokAudioProcessor& p, Block block)
     const auto values = beginBlock (p);
 
     auto& oversampler = *p.oversamplers[(size_t) values.oversamplingIndex];
-    runPreamp (p, values, oversampler.processSamplesUp (block));
+    p.preamp.process (oversampler.processSamplesUp (block), values.preamp);
     runCabinetSection (p, values, block);
 
     const bool clipped = runOutputLoop (p, values, block);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Preamp.h"
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
 
@@ -92,25 +93,11 @@ public:
     juce::dsp::Limiter<float> outputLimiter;
     juce::AudioBuffer<float> preCabinetBuffer;
 
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inputGain, driveGain, bassGain, midGain,
-        trebleGain, presenceGain, depthGain, masterGain;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bassGain, masterGain;
 
     float gateEnvelope[2] {};
     float gateGain[2] {};
-    float pedalSplitState[2] {};
-    float pedalBandLowState[2] {};
-    float pedalBandHighState[2] {};
-    float pedalToneState[2] {};
-    float toneLowState[2] {};
-    float toneMidState[2] {};
-    float preampShelfState[2] {};
-    float stageHighPassState[3][2] {};
-    float depthShelfState[2] {};
-    float depthPeakX1[2] {};
-    float depthPeakX2[2] {};
-    float depthPeakY1[2] {};
-    float depthPeakY2[2] {};
-    float presenceState[2] {};
+    marvok::dsp::Preamp preamp;
     float outputLowPassState[2] {};
     float outputBassShelfState[2] {};
     float outputHighPassState[2] {};

@@ -109,13 +109,13 @@ TEST (ChainBlock, PowerOffSilencesAndFreezesTheChainWhichThenResumes)
 
     interrupted.set ("powerEnabled", 0);
     const auto frozen = channelStates (*interrupted);
-    const float mid = interrupted->midGain.getCurrentValue();
+    const float mid = gainSmoothers (*interrupted).mid.getCurrentValue();
     interrupted.set ("mid", 6.0f);
     EXPECT_EQ (peak (interrupted.render (noise (512, 0.9f), 512)), 0.0f);
     EXPECT_EQ (peak (interrupted.render (noise (512, 0.9f, 3), 512)), 0.0f);
     EXPECT_EQ (channelStates (*interrupted), frozen);
-    EXPECT_EQ (interrupted->midGain.getCurrentValue(), mid);
-    EXPECT_FALSE (interrupted->midGain.isSmoothing());
+    EXPECT_EQ (gainSmoothers (*interrupted).mid.getCurrentValue(), mid);
+    EXPECT_FALSE (gainSmoothers (*interrupted).mid.isSmoothing());
 
     interrupted.set ("powerEnabled", 1);
     continuous.set ("mid", 6.0f);
@@ -167,9 +167,7 @@ TEST (ChainBlock, SmoothersMoveOneStepPerHostSampleAtEveryFactor)
     {
         ChainRig rig;
         rig.set ("oversampling", (float) factorIndex).prepare (48000.0, 64);
-        const juce::SmoothedValue<float>* all[] { &rig->inputGain,    &rig->driveGain,    &rig->bassGain,
-                                                  &rig->midGain,      &rig->trebleGain,   &rig->presenceGain,
-                                                  &rig->depthGain,    &rig->masterGain };
+        const auto all = gainSmoothers (*rig).all();
 
         std::vector<juce::SmoothedValue<float>> expected (8);
         for (size_t k = 0; k < 8; ++k)

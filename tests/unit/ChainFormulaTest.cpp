@@ -29,19 +29,63 @@ struct PreampSettings
     float odTone, odDrive, odLevel;
 };
 
-// Block entry for the plain side: the same targets, set by hand.
-void plainSmootherTargets (ChainRig& rig)
+// The plain side's own smoothers and memories, started as preparation starts them.
+struct PlainChain
 {
-    namespace id = marvok::params::id;
-    const std::pair<juce::SmoothedValue<float>*, marvok::params::ParameterId> all[] {
-        { &rig->inputGain, id::input }, { &rig->driveGain, id::drive },       { &rig->bassGain, id::bass },
-        { &rig->midGain, id::mid },     { &rig->trebleGain, id::treble },     { &rig->presenceGain, id::presence },
-        { &rig->depthGain, id::depth }, { &rig->masterGain, id::master } };
-    for (auto& [smoother, id] : all)
-        smoother->setTargetValue (plainGain (rig->getParameterValue (id)));
+    juce::SmoothedValue<float> inputGain, driveGain, bassGain, midGain, trebleGain, presenceGain, depthGain, masterGain;
+    marvok::dsp::Preamp::ChannelState preamp[2] {};
+    float outputHighPassState[2] {}, outputHighPassLastInput[2] {}, outputLowPassState[2] {}, outputBassShelfState[2] {};
+
+    std::pair<juce::SmoothedValue<float>*, marvok::params::ParameterId> smoothers[8] {
+        { &inputGain, marvok::params::id::input },       { &driveGain, marvok::params::id::drive },
+        { &bassGain, marvok::params::id::bass },         { &midGain, marvok::params::id::mid },
+        { &trebleGain, marvok::params::id::treble },     { &presenceGain, marvok::params::id::presence },
+        { &depthGain, marvok::params::id::depth },       { &masterGain, marvok::params::id::master } };
+
+    PlainChain (const MarvokAudioProcessor& p, double rate)
+    {
+        for (auto& [smoother, id] : smoothers)
+        {
+            smoother->reset (rate, 0.02);
+            smoother->setCurrentAndTargetValue (plainGain (p.getParameterValue (id)));
+        }
+    }
+
+    // Block entry: the same targets, set by hand.
+    void setTargets (const MarvokAudioProcessor& p)
+    {
+        for (auto& [smoother, id] : smoothers)
+            smoother->setTargetValue (plainGain (p.getParameterValue (id)));
+    }
+};
+
+std::vector<float> preampStates (const MarvokAudioProcessor& p)
+{
+    std::vector<float> all;
+    appendFloats (all, p.preamp.getChannelState (0));
+    appendFloats (all, p.preamp.getChannelState (1));
+    return all;
 }
 
-void plainPreamp (MarvokAudioProcessor& p, const PreampSettings& s, float h, juce::dsp::AudioBlock<float> block)
+std::vector<float> preampStates (const PlainChain& p)
+{
+    std::vector<float> all;
+    appendFloats (all, p.preamp[0]);
+    appendFloats (all, p.preamp[1]);
+    return all;
+}
+
+template <typename Chain>
+std::vector<float> outputStates (const Chain& p)
+{
+    std::vector<float> all;
+    for (const auto* state : { &p.outputLowPassState, &p.outputBassShelfState, &p.outputHighPassState,
+                               &p.outputHighPassLastInput })
+        all.insert (all.end(), *state, *state + 2);
+    return all;
+}
+
+void plainPreamp (PlainChain& p, const PreampSettings& s, float h, juce::dsp::AudioBlock<float> block)
 {
     const auto c = [h] (float f) { return 1.0f - expf ((f * -6.2831855f) / h); };
     const float c180 = c (180.0f), c1400 = c (1400.0f), c120 = c (120.0f), c720 = c (720.0f), c560 = c (560.0f),
@@ -81,47 +125,47 @@ void plainPreamp (MarvokAudioProcessor& p, const PreampSettings& s, float h, juc
             float x = block.getSample ((int) ch, (int) i);
             if (s.pedal)
             {
-                p.pedalSplitState[ch] = (x - p.pedalSplitState[ch]) * c720 + p.pedalSplitState[ch];
-                p.pedalBandLowState[ch] = (x - p.pedalBandLowState[ch]) * c560 + p.pedalBandLowState[ch];
-                p.pedalBandHighState[ch] = (x - p.pedalBandHighState[ch]) * c900 + p.pedalBandHighState[ch];
-                const float v = ((p.pedalBandHighState[ch] - p.pedalBandLowState[ch]) * 1.8f + (x - p.pedalSplitState[ch])) * pedalDrive;
+                p.preamp[ch].pedalSplitState = (x - p.preamp[ch].pedalSplitState) * c720 + p.preamp[ch].pedalSplitState;
+                p.preamp[ch].pedalBandLowState = (x - p.preamp[ch].pedalBandLowState) * c560 + p.preamp[ch].pedalBandLowState;
+                p.preamp[ch].pedalBandHighState = (x - p.preamp[ch].pedalBandHighState) * c900 + p.preamp[ch].pedalBandHighState;
+                const float v = ((p.preamp[ch].pedalBandHighState - p.preamp[ch].pedalBandLowState) * 1.8f + (x - p.preamp[ch].pedalSplitState)) * pedalDrive;
                 const float u = plainSaturate (v, 1.0f) * pedalLevel;
-                p.pedalToneState[ch] = (u - p.pedalToneState[ch]) * cTone + p.pedalToneState[ch];
-                x = p.pedalToneState[ch];
+                p.preamp[ch].pedalToneState = (u - p.preamp[ch].pedalToneState) * cTone + p.preamp[ch].pedalToneState;
+                x = p.preamp[ch].pedalToneState;
             }
-            p.toneLowState[ch] = (x - p.toneLowState[ch]) * c180 + p.toneLowState[ch];
-            p.toneMidState[ch] = (x - p.toneMidState[ch]) * c1400 + p.toneMidState[ch];
-            float y = ((p.toneMidState[ch] - p.toneLowState[ch]) * mid + p.toneLowState[ch]) + (x - p.toneMidState[ch]) * treble;
+            p.preamp[ch].toneLowState = (x - p.preamp[ch].toneLowState) * c180 + p.preamp[ch].toneLowState;
+            p.preamp[ch].toneMidState = (x - p.preamp[ch].toneMidState) * c1400 + p.preamp[ch].toneMidState;
+            float y = ((p.preamp[ch].toneMidState - p.preamp[ch].toneLowState) * mid + p.preamp[ch].toneLowState) + (x - p.preamp[ch].toneMidState) * treble;
             y = y * preampGain;
-            p.preampShelfState[ch] = (y - p.preampShelfState[ch]) * c120 + p.preampShelfState[ch];
-            y = (powf (10.0f, 0.125f) - 1.0f) * p.preampShelfState[ch] + y;
+            p.preamp[ch].preampShelfState = (y - p.preamp[ch].preampShelfState) * c120 + p.preamp[ch].preampShelfState;
+            y = (powf (10.0f, 0.125f) - 1.0f) * p.preamp[ch].preampShelfState + y;
             for (int stage = 0; stage < 3; ++stage)
             {
                 y = plainSaturate (y, G[stage]);
-                auto& hp = p.stageHighPassState[stage][ch];
+                auto& hp = p.preamp[ch].stageHighPassState[stage];
                 hp = (y - hp) * cHP + hp;
                 y = y - hp;
             }
-            p.depthShelfState[ch] = (y - p.depthShelfState[ch]) * cDepth + p.depthShelfState[ch];
-            y = ((depth - 1.0f) * p.depthShelfState[ch]) * 0.45f + y;
+            p.preamp[ch].depthShelfState = (y - p.preamp[ch].depthShelfState) * cDepth + p.preamp[ch].depthShelfState;
+            y = ((depth - 1.0f) * p.preamp[ch].depthShelfState) * 0.45f + y;
             y = plainSaturate (y, G[3]);
-            float out = ((b1 * p.depthPeakX1[ch] + b0 * y) + b2 * p.depthPeakX2[ch]) - a1 * p.depthPeakY1[ch] - a2 * p.depthPeakY2[ch];
-            p.depthPeakX2[ch] = p.depthPeakX1[ch];
-            p.depthPeakX1[ch] = y;
-            p.depthPeakY2[ch] = p.depthPeakY1[ch];
-            p.depthPeakY1[ch] = out;
-            p.presenceState[ch] = (out - p.presenceState[ch]) * c3000 + p.presenceState[ch];
-            out = (out - p.presenceState[ch]) * (presence - 1.0f) + out;
+            float out = ((b1 * p.preamp[ch].depthPeakX1 + b0 * y) + b2 * p.preamp[ch].depthPeakX2) - a1 * p.preamp[ch].depthPeakY1 - a2 * p.preamp[ch].depthPeakY2;
+            p.preamp[ch].depthPeakX2 = p.preamp[ch].depthPeakX1;
+            p.preamp[ch].depthPeakX1 = y;
+            p.preamp[ch].depthPeakY2 = p.preamp[ch].depthPeakY1;
+            p.preamp[ch].depthPeakY1 = out;
+            p.preamp[ch].presenceState = (out - p.preamp[ch].presenceState) * c3000 + p.preamp[ch].presenceState;
+            out = (out - p.preamp[ch].presenceState) * (presence - 1.0f) + out;
             block.setSample ((int) ch, (int) i, out);
         }
     }
 }
 
-bool plainOutputLoop (MarvokAudioProcessor& p, float driveCompensation, juce::dsp::AudioBlock<float> block)
+bool plainOutputLoop (PlainChain& p, const MarvokAudioProcessor& parameters, float fs, float driveCompensation,
+                      juce::dsp::AudioBlock<float> block)
 {
-    const float fs = p.currentSampleRate;
-    const float R = expf ((p.getParameterValue (marvok::params::id::hpCut) * -6.2831855f) / fs);
-    const float cLP = 1.0f - expf ((p.getParameterValue (marvok::params::id::lpCut) * -6.2831855f) / fs);
+    const float R = expf ((parameters.getParameterValue (marvok::params::id::hpCut) * -6.2831855f) / fs);
+    const float cLP = 1.0f - expf ((parameters.getParameterValue (marvok::params::id::lpCut) * -6.2831855f) / fs);
     const float c220 = 1.0f - expf ((220.0f * -6.2831855f) / fs);
     bool clipped = false;
     for (size_t i = 0; i < block.getNumSamples(); ++i)
@@ -179,6 +223,7 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
             ChainRig chain (channels), plain (channels);
             for (auto* rig : { &chain, &plain })
                 applySettings (*rig, settings), rig->prepare (48000.0, 96);
+            PlainChain plainChain (*plain, 48000.0);
 
             const float h = (float) (2 << settings.factorIndex) * 48000.0f;
             for (size_t b = 0; b < moves.size(); ++b)
@@ -188,19 +233,19 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
                         rig->set (id, value);
 
                 const auto values = marvok::chain::beginBlock (*chain);
-                plainSmootherTargets (plain);
-                ASSERT_EQ (values.oversampledRate, h);
+                plainChain.setTargets (*plain);
+                ASSERT_EQ (values.preamp.oversampledRate, h);
 
                 const int length = 96 * (2 << settings.factorIndex);
                 auto chainBuffer = toBuffer (noise (length, 1.5f, (std::uint32_t) b + 1), channels);
                 auto plainBuffer = chainBuffer;
-                marvok::chain::runPreamp (*chain, values, juce::dsp::AudioBlock<float> (chainBuffer));
-                plainPreamp (*plain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
+                chain->preamp.process (juce::dsp::AudioBlock<float> (chainBuffer), values.preamp);
+                plainPreamp (plainChain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
 
                 EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "factor index " << settings.factorIndex
                                                                   << ", mode " << settings.mode << ", block " << b;
-                EXPECT_EQ (channelStates (*chain), channelStates (*plain));
-                EXPECT_EQ (chain->depthGain.getCurrentValue(), plain->depthGain.getCurrentValue());
+                EXPECT_EQ (preampStates (*chain), preampStates (plainChain));
+                EXPECT_EQ (gainSmoothers (*chain).depth.getCurrentValue(), plainChain.depthGain.getCurrentValue());
             }
         }
     }
@@ -219,23 +264,25 @@ TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
         ChainRig chain, plain;
         for (auto* rig : { &chain, &plain })
             rig->set ("hpCut", c.hpCut).set ("lpCut", c.lpCut).prepare (44100.0, 300);
+        PlainChain plainChain (*plain, 44100.0);
 
         for (int b = 0; b < 3; ++b)
         {
             for (auto* rig : { &chain, &plain })
                 rig->set ("bass", b == 0 ? 0.0f : c.bass).set ("master", b == 0 ? 0.0f : c.master).set ("drive", c.drive);
             const auto values = marvok::chain::beginBlock (*chain);
-            plainSmootherTargets (plain);
+            plainChain.setTargets (*plain);
 
             auto chainBuffer = toBuffer (noise (300, 0.8f, (std::uint32_t) b + 5), 2);
             auto plainBuffer = chainBuffer;
             const bool chainClipped = marvok::chain::runOutputLoop (*chain, values, juce::dsp::AudioBlock<float> (chainBuffer));
             const float compensation = plainGain (c.drive * 4.5f / 36.0f);
-            const bool plainClipped = plainOutputLoop (*plain, compensation, juce::dsp::AudioBlock<float> (plainBuffer));
+            const bool plainClipped =
+                plainOutputLoop (plainChain, *plain, 44100.0f, compensation, juce::dsp::AudioBlock<float> (plainBuffer));
 
             EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "hpCut " << c.hpCut << " block " << b;
             EXPECT_EQ (chainClipped, plainClipped);
-            EXPECT_EQ (channelStates (*chain), channelStates (*plain));
+            EXPECT_EQ (outputStates (*chain), outputStates (plainChain));
         }
     }
 }

@@ -3,8 +3,11 @@
 #include "processor/PluginProcessor.h"
 #include "support/AudioTestSignals.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,18 +28,50 @@ inline juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet
     return layout;
 }
 
-// Every per-channel state of the chain, in declaration order.
+// Appends the floats of a state record made only of floats, in declaration order.
+template <typename State>
+void appendFloats (std::vector<float>& all, const State& state)
+{
+    static_assert (std::is_trivially_copyable_v<State> && sizeof (State) % sizeof (float) == 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*> (&state);
+    for (size_t offset = 0; offset < sizeof (State); offset += sizeof (float))
+    {
+        float value;
+        std::memcpy (&value, bytes + offset, sizeof value);
+        all.push_back (value);
+    }
+}
+
+// Every per-channel state of the chain, stage by stage.
 inline std::vector<float> channelStates (const MarvokAudioProcessor& p)
 {
     std::vector<float> all;
-    for (const auto* state : { &p.gateEnvelope, &p.gateGain, &p.pedalSplitState, &p.pedalBandLowState,
-                               &p.pedalBandHighState, &p.pedalToneState, &p.toneLowState, &p.toneMidState,
-                               &p.preampShelfState, &p.stageHighPassState[0], &p.stageHighPassState[1],
-                               &p.stageHighPassState[2], &p.depthShelfState, &p.depthPeakX1, &p.depthPeakX2,
-                               &p.depthPeakY1, &p.depthPeakY2, &p.presenceState, &p.outputLowPassState,
-                               &p.outputBassShelfState, &p.outputHighPassState, &p.outputHighPassLastInput })
+    for (const auto* state : { &p.gateEnvelope, &p.gateGain })
+        all.insert (all.end(), *state, *state + 2);
+    for (size_t ch = 0; ch < 2; ++ch)
+        appendFloats (all, p.preamp.getChannelState (ch));
+    for (const auto* state : { &p.outputLowPassState, &p.outputBassShelfState, &p.outputHighPassState,
+                               &p.outputHighPassLastInput })
         all.insert (all.end(), *state, *state + 2);
     return all;
+}
+
+// The eight gain smoothers, by the parameter each one follows.
+struct GainSmoothers
+{
+    const juce::SmoothedValue<float>&input, &drive, &bass, &mid, &treble, &presence, &depth, &master;
+
+    std::array<const juce::SmoothedValue<float>*, 8> all() const
+    {
+        return { &input, &drive, &bass, &mid, &treble, &presence, &depth, &master };
+    }
+};
+
+inline GainSmoothers gainSmoothers (const MarvokAudioProcessor& p)
+{
+    const auto& pre = p.preamp.getSmoothers();
+    return { pre.inputGain, pre.driveGain, p.bassGain,        pre.midGain,
+             pre.trebleGain, pre.presenceGain, pre.depthGain, p.masterGain };
 }
 
 // Plain parameter values, applied in order.

@@ -85,12 +85,12 @@ TEST (Preparation, SmoothersStartAtTheParameterGainsWithoutRamp)
     rig.set ("input", 0.0f).set ("master", -30.0f).set ("bass", 6.0f);
     rig.prepare (44100.0, 128);
 
-    EXPECT_NEAR (rig->driveGain.getCurrentValue(), 7.943282f, 1e-5f);
-    EXPECT_EQ (rig->inputGain.getCurrentValue(), 1.0f);
-    EXPECT_NEAR (rig->masterGain.getCurrentValue(), 0.0316228f, 1e-6f);
-    EXPECT_NEAR (rig->bassGain.getCurrentValue(), 1.9952623f, 1e-6f);
-    for (auto* s : { &rig->inputGain, &rig->driveGain, &rig->bassGain, &rig->midGain, &rig->trebleGain,
-                     &rig->presenceGain, &rig->depthGain, &rig->masterGain })
+    const auto smoothers = gainSmoothers (*rig);
+    EXPECT_NEAR (smoothers.drive.getCurrentValue(), 7.943282f, 1e-5f);
+    EXPECT_EQ (smoothers.input.getCurrentValue(), 1.0f);
+    EXPECT_NEAR (smoothers.master.getCurrentValue(), 0.0316228f, 1e-6f);
+    EXPECT_NEAR (smoothers.bass.getCurrentValue(), 1.9952623f, 1e-6f);
+    for (auto* s : smoothers.all())
     {
         EXPECT_FALSE (s->isSmoothing());
         EXPECT_EQ (s->getCurrentValue(), s->getTargetValue());
@@ -129,7 +129,7 @@ TEST (Preparation, PreparingAgainClearsStatesAndRestartsSmoothersButKeepsLatency
     rig.process (buffer);
     rig.set ("mid", 12.0f);
     rig.process (buffer);
-    ASSERT_TRUE (rig->midGain.isSmoothing());
+    ASSERT_TRUE (gainSmoothers (*rig).mid.isSmoothing());
     ASSERT_NE (channelStates (*rig), std::vector<float> (channelStates (*rig).size(), 0.0f));
 
     const auto* oldOversampler = rig->oversamplers[0].get();
@@ -137,8 +137,8 @@ TEST (Preparation, PreparingAgainClearsStatesAndRestartsSmoothersButKeepsLatency
 
     EXPECT_NE (rig->oversamplers[0].get(), oldOversampler);
     EXPECT_EQ (channelStates (*rig), std::vector<float> (channelStates (*rig).size(), 0.0f));
-    EXPECT_FALSE (rig->midGain.isSmoothing());
-    EXPECT_FLOAT_EQ (rig->midGain.getCurrentValue(), marvok::dsp::decibelsToGain (12.0f));
+    EXPECT_FALSE (gainSmoothers (*rig).mid.isSmoothing());
+    EXPECT_FLOAT_EQ (gainSmoothers (*rig).mid.getCurrentValue(), marvok::dsp::decibelsToGain (12.0f));
     EXPECT_EQ (rig->getLatencySamples(), latency);
     EXPECT_EQ (rig->cabinetConvolution.getCurrentIRSize(), irSize);
 }

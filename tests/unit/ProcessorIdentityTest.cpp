@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST (ProcessorIdentity, MembersStartAsConstructed)
         EXPECT_EQ (slot, nullptr);
     EXPECT_EQ (p.preCabinetBuffer.getNumChannels(), 0);
     EXPECT_EQ (p.preCabinetBuffer.getNumSamples(), 0);
-    for (auto* smoother : { &p.inputGain, &p.driveGain, &p.bassGain, &p.midGain, &p.trebleGain, &p.presenceGain,
-                            &p.depthGain, &p.masterGain })
+    for (auto* smoother : marvok::test::gainSmoothers (p).all())
     {
         EXPECT_EQ (smoother->getCurrentValue(), 0.0f);
         EXPECT_EQ (smoother->getTargetValue(), 0.0f);
