@@ -2,6 +2,7 @@
 #include "host/HostState.h"
 #include "host/HostedPlugin.h"
 #include "host/Options.h"
+#include "host/OutputFile.h"
 #include "host/Render.h"
 #include "host/Riff.h"
 #include "host/Vst3Plugin.h"
@@ -224,8 +225,10 @@ int runState (const juce::StringArray& args, std::ostream& out, std::ostream& er
         if (plugin == nullptr)
             return fail (err, error);
         const auto state = getComponentState (*plugin);
-        if (state.isEmpty() || ! file.replaceWithData (state.getData(), state.getSize()))
+        if (state.isEmpty())
             return fail (err, "could not save the component state to " + file.getFullPathName());
+        if (! writeOutputFile (file, state, error))
+            return fail (err, error);
         out << "saved " << (int) state.getSize() << " bytes of component state to " << file.getFullPathName() << "\n";
         return 0;
     }
@@ -246,8 +249,8 @@ int runState (const juce::StringArray& args, std::ostream& out, std::ostream& er
     {
         const auto again = getComponentState (*plugin);
         const auto copy = cwd.getChildFile (o.single["save-again"]);
-        if (! copy.replaceWithData (again.getData(), again.getSize()))
-            return fail (err, "cannot write " + copy.getFullPathName());
+        if (! writeOutputFile (copy, again, error))
+            return fail (err, error);
         out << "saved again to " << copy.getFullPathName() << ": "
             << (again == state ? "identical to the loaded state" : "differs from the loaded state") << "\n";
     }

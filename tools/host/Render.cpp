@@ -1,4 +1,5 @@
 #include "host/Render.h"
+#include "host/OutputFile.h"
 #include "host/ParameterFlush.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -135,22 +136,26 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& 
 
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error)
 {
-    file.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
-    if (stream == nullptr)
+    // Made in memory first: the writer seeks back to complete its header, which a device or a
+    // FIFO cannot do, and a half-written file never takes the old one's place.
+    juce::MemoryBlock bytes;
     {
-        error = "cannot write " + file.getFullPathName();
-        return false;
+        auto stream = std::make_unique<juce::MemoryOutputStream> (bytes, false);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+        if (writer == nullptr)
+        {
+            error = "cannot make a WAV writer for " + file.getFullPathName();
+            return false;
+        }
+        stream.release(); // the writer owns the stream now
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        {
+            error = "cannot encode the WAV data for " + file.getFullPathName();
+            return false;
+        }
     }
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
-    if (writer == nullptr)
-    {
-        error = "cannot make a WAV writer for " + file.getFullPathName();
-        return false;
-    }
-    stream.release(); // the writer owns the stream now
-    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return writeOutputFile (file, bytes, error);
 }
 } // namespace marvok::host

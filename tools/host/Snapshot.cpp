@@ -1,6 +1,7 @@
 #include "host/Commands.h"
 #include "host/HostedPlugin.h"
 #include "host/Options.h"
+#include "host/OutputFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -90,11 +91,15 @@ int runSnapshot (const juce::StringArray& args, std::ostream& out, std::ostream&
 
     const auto file = cwd.getChildFile (o.positional[1]);
     juce::PNGImageFormat png;
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    if (! image.isValid() || ! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    juce::MemoryOutputStream encoded;
+    if (! image.isValid() || ! png.writeImageToStream (image, encoded))
     {
         err << "marvok-host: could not capture the editor into " << file.getFullPathName() << "\n";
+        return 1;
+    }
+    if (! writeOutputFile (file, encoded.getMemoryBlock(), error))
+    {
+        err << "marvok-host: " << error << "\n";
         return 1;
     }
     out << "snapshot:   " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
