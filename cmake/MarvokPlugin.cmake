@@ -35,6 +35,14 @@ target_link_libraries(Marvok
 # link options reach the module target Marvok_VST3, which links this static library.
 target_link_libraries(Marvok PUBLIC marvok_fftw)
 
+# The shared code is what the tests, the benchmarks and the fuzz targets link, so that they run the
+# code that ships. JUCE's module targets are linked PRIVATE above (their sources would otherwise be
+# compiled again into every binary that links the shared code), so their include paths and
+# definitions are passed on by hand, as for marvok_juce. Our own folders come first.
+target_include_directories(Marvok INTERFACE ${CMAKE_SOURCE_DIR})
+target_include_directories(Marvok SYSTEM INTERFACE $<TARGET_PROPERTY:Marvok,INCLUDE_DIRECTORIES>)
+target_compile_definitions(Marvok INTERFACE $<TARGET_PROPERTY:Marvok,COMPILE_DEFINITIONS>)
+
 # Warnings (and -Werror) for our sources only: JUCE's module sources in the same target stay as JUCE ships them.
 get_target_property(MARVOK_WARNING_FLAGS juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
 if(MARVOK_WERROR)

@@ -160,3 +160,9 @@ void MarvokAudioProcessorEditor::setReducedMode (bool reduced)
     reducedMode = reduced;
     setSize (layout::editorWidth, reduced ? layout::reducedEditorHeight : layout::fullEditorHeight);
 }
+
+// The processor's editor, defined here so that the processor's own files need no editor header.
+juce::AudioProcessorEditor* MarvokAudioProcessor::createEditor()
+{
+    return new MarvokAudioProcessorEditor (*this);
+}

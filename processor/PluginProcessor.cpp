@@ -1,5 +1,4 @@
 #include "processor/PluginProcessor.h"
-#include "editor/PluginEditor.h"
 
 MarvokAudioProcessor::MarvokAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -21,10 +20,8 @@ bool MarvokAudioProcessor::isMidiEffect() const { return false; }
 
 bool MarvokAudioProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* MarvokAudioProcessor::createEditor()
-{
-    return new MarvokAudioProcessorEditor (*this);
-}
+// createEditor is defined beside the editor (editor/PluginEditor.cpp), so that the processor
+// builds without it.
 
 // The VST3 client's entry: a new processor, owned by the caller.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
