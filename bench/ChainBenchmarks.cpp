@@ -49,7 +49,7 @@ void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int 
 
     // Decoding a 4096-frame response takes the loader thread milliseconds, so a second is ample
     // before concluding that the processor asked for none.
-    const int responseSize = waitForImpulseResponse (processor.cabinetConvolution, blockSize, processOneBlock);
+    const int responseSize = waitForImpulseResponse (processor.getCabinetConvolution(), blockSize, processOneBlock);
     if (responseSize <= 1)
     {
         state.SkipWithError ("no cabinet impulse response in use");

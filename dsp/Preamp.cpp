@@ -123,18 +123,38 @@ private:
 struct KnobBinding
 {
     LinearSmoother Preamp::Smoothers::*smoother;
-    float PreampKnobs::*knob;
+    float ChainParameters::*knob;
 };
 
 inline constexpr KnobBinding knobBindings[] {
-    { &Preamp::Smoothers::inputGain, &PreampKnobs::input },
-    { &Preamp::Smoothers::driveGain, &PreampKnobs::drive },
-    { &Preamp::Smoothers::midGain, &PreampKnobs::mid },
-    { &Preamp::Smoothers::trebleGain, &PreampKnobs::treble },
-    { &Preamp::Smoothers::presenceGain, &PreampKnobs::presence },
-    { &Preamp::Smoothers::depthGain, &PreampKnobs::depth },
+    { &Preamp::Smoothers::inputGain, &ChainParameters::input },
+    { &Preamp::Smoothers::driveGain, &ChainParameters::drive },
+    { &Preamp::Smoothers::midGain, &ChainParameters::mid },
+    { &Preamp::Smoothers::trebleGain, &ChainParameters::treble },
+    { &Preamp::Smoothers::presenceGain, &ChainParameters::presence },
+    { &Preamp::Smoothers::depthGain, &ChainParameters::depth },
 };
+
+int voicingRowFor (const ChainParameters& parameters) noexcept
+{
+    if (isOn (parameters.tightMode))
+        return tightVoicingRow;
+    return choiceIndex (parameters.mode, 2);
+}
 } // namespace
+
+PreampBlockValues makePreampBlockValues (const ChainParameters& parameters, int factor, float hostRate) noexcept
+{
+    PreampBlockValues v;
+    v.factor = factor;
+    v.oversampledRate = (float) factor * hostRate;
+    v.voicingRow = voicingRowFor (parameters);
+    v.coefficients = makePreampCoefficients (v.oversampledRate, parameters.odTone, v.voicingRow);
+    v.pedalOn = isOn (parameters.pedalEnabled);
+    v.pedalDriveGain = decibelsToGain (parameters.odDrive);
+    v.pedalLevelGain = decibelsToGain (parameters.odLevel);
+    return v;
+}
 
 PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow) noexcept
 {
@@ -152,22 +172,22 @@ PreampCoefficients makePreampCoefficients (float h, float odTone, int voicingRow
     return c;
 }
 
-void Preamp::prepare (double sampleRate, const PreampKnobs& knobs) noexcept
+void Preamp::prepare (double sampleRate, const ChainParameters& parameters) noexcept
 {
     for (const auto& binding : knobBindings)
     {
         auto& smoother = smoothers.*binding.smoother;
         smoother.reset (sampleRate, 0.02);
-        smoother.setCurrentAndTargetValue (decibelsToGain (knobs.*binding.knob));
+        smoother.setCurrentAndTargetValue (decibelsToGain (parameters.*binding.knob));
     }
     for (auto& channel : channels)
         channel = {};
 }
 
-void Preamp::setTargets (const PreampKnobs& knobs) noexcept
+void Preamp::setTargets (const ChainParameters& parameters) noexcept
 {
     for (const auto& binding : knobBindings)
-        (smoothers.*binding.smoother).setTargetValue (decibelsToGain (knobs.*binding.knob));
+        (smoothers.*binding.smoother).setTargetValue (decibelsToGain (parameters.*binding.knob));
 }
 
 void Preamp::process (juce::dsp::AudioBlock<float> oversampled, const PreampBlockValues& v) noexcept

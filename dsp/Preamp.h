@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ChainParameters.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // The preamp at the oversampled rate: the overdrive pedal, the tone stack, the fixed low shelf,
@@ -18,12 +20,6 @@ struct PreampCoefficients
 
 PreampCoefficients makePreampCoefficients (float oversampledRate, float odTone, int voicingRow) noexcept;
 
-// The decibel values of the six knobs that act in the preamp.
-struct PreampKnobs
-{
-    float input, drive, mid, treble, presence, depth;
-};
-
 // What the preamp needs of one block, computed once at its start.
 struct PreampBlockValues
 {
@@ -35,6 +31,10 @@ struct PreampBlockValues
     float pedalDriveGain = 1.0f;
     float pedalLevelGain = 1.0f;
 };
+
+// The block values for the chosen oversampling factor at the host rate: the voicing ("tightMode"
+// picks the "Tight" row whatever "mode" says), the coefficients and the pedal's gains.
+PreampBlockValues makePreampBlockValues (const ChainParameters& parameters, int factor, float hostRate) noexcept;
 
 class Preamp
 {
@@ -54,10 +54,10 @@ public:
     };
 
     // Ramps of 0.02 s at the host rate, started at the knobs' present gains; memories cleared.
-    void prepare (double sampleRate, const PreampKnobs& knobs) noexcept;
+    void prepare (double sampleRate, const ChainParameters& parameters) noexcept;
 
     // New smoother targets, once per block.
-    void setTargets (const PreampKnobs& knobs) noexcept;
+    void setTargets (const ChainParameters& parameters) noexcept;
 
     // Runs the preamp in place on an up-sampled block of n * factor samples per channel; the
     // smoothers move once per host sample.

@@ -64,7 +64,7 @@ void MarvokAudioProcessor::loadBuiltInCabinet (int cabinetIndex)
     if (data == nullptr || size <= 0)
         return;
 
-    cabinetConvolution.loadImpulseResponse (data, (size_t) size, Convolution::Stereo::no, Convolution::Trim::yes,
+    getCabinetConvolution().loadImpulseResponse (data, (size_t) size, Convolution::Stereo::no, Convolution::Trim::yes,
                                             0, Convolution::Normalise::yes);
     lastImpulseResponseRequest = index;
     ++impulseResponseRequestCount;
@@ -122,7 +122,7 @@ void MarvokAudioProcessor::requestPendingUserImpulseResponse() noexcept
     if (! customIrActive)
         return;
 
-    cabinetConvolution.loadImpulseResponse (std::move (pending.samples), pending.sampleRate, Convolution::Stereo::no,
+    getCabinetConvolution().loadImpulseResponse (std::move (pending.samples), pending.sampleRate, Convolution::Stereo::no,
                                             Convolution::Trim::yes, Convolution::Normalise::yes);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/Preamp.h"
+#include "dsp/AmpChain.h"
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
 
@@ -14,8 +14,8 @@
 // The one object behind an effect instance. The VST3 client builds one per instance and
 // reaches it through the juce::AudioProcessor overrides below.
 //
-// Data members are public: the chain in dsp/ works on them directly, and the tests
-// inspect them. Only the processor's own operations and the chain write them.
+// The amplifier chain in dsp/ owns every DSP object and state; the processor hands it one
+// snapshot of the parameters per block. The cabinet fields below are public for the tests.
 class MarvokAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -87,23 +87,16 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     const marvok::Parameters parameters { apvts };
 
-    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
-    std::array<std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>>, 3> latencyDelays;
-    juce::dsp::Convolution cabinetConvolution;
-    juce::dsp::Limiter<float> outputLimiter;
-    juce::AudioBuffer<float> preCabinetBuffer;
+    // The chain's stages and states, read-only, for tests and benchmarks.
+    const marvok::dsp::AmpChain& getChain() const noexcept { return chain; }
 
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bassGain, masterGain;
+    // Where the cabinet library's impulse-response requests go (one thread at a time).
+    juce::dsp::Convolution& getCabinetConvolution() noexcept { return chain.getCabinetConvolution(); }
 
-    float gateEnvelope[2] {};
-    float gateGain[2] {};
-    marvok::dsp::Preamp preamp;
-    float outputLowPassState[2] {};
-    float outputBassShelfState[2] {};
-    float outputHighPassState[2] {};
-    float outputHighPassLastInput[2] {};
+private:
+    marvok::dsp::AmpChain chain;
 
-    float currentSampleRate = 44100.0f;
+public:
     int currentProgram = 0;
 
     std::atomic<int> loadedCabinetIndex { 1 };
@@ -137,5 +130,8 @@ public:
     PendingImpulseResponse pendingUserImpulseResponse;
 
 private:
+    // The plain values the chain reads in one block, taken at once.
+    marvok::dsp::ChainParameters readChainParameters() const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarvokAudioProcessor)
 };

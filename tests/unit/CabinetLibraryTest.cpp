@@ -317,16 +317,16 @@ TEST (CabinetAudioThread, UserFilePlaysItsFirstChannel)
     writeWav (file, response);
 
     MarvokAudioProcessor p;
-    p.cabinetConvolution.prepare ({ 48000.0, 64, 1 });
+    p.getCabinetConvolution().prepare ({ 48000.0, 64, 1 });
     ASSERT_TRUE (p.loadCustomImpulseResponse (file));
     p.switchCabinetForBlock();
-    ASSERT_TRUE (waitForResponse (p.cabinetConvolution, 31)) << "trailing silence trimmed";
+    ASSERT_TRUE (waitForResponse (p.getCabinetConvolution(), 31)) << "trailing silence trimmed";
 
     juce::AudioBuffer<float> block (1, 64);
     block.clear();
     block.setSample (0, 0, 1.0f);
     juce::dsp::AudioBlock<float> audio (block);
-    p.cabinetConvolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    p.getCabinetConvolution().process (juce::dsp::ProcessContextReplacing<float> (audio));
 
     const float first = block.getSample (0, 0);
     ASSERT_GT (first, 0.0f);

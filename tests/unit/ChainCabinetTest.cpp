@@ -33,7 +33,7 @@ bool waitForImpulseResponseSize (ChainRig& rig, int size, int blockSize)
     {
         silence.clear();
         rig.process (silence);
-        if (rig->cabinetConvolution.getCurrentIRSize() == size)
+        if (rig->getCabinetConvolution().getCurrentIRSize() == size)
             return true;
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
@@ -98,7 +98,7 @@ TEST (ChainCabinet, CabinetDueAtPreparationIsTheResponseOfTheFirstBlock)
         };
     };
     const auto userFileDirectly = [userFile] (MarvokAudioProcessor& p) {
-        p.cabinetConvolution.loadImpulseResponse (userFile, Convolution::Stereo::no, Convolution::Trim::yes, 0,
+        p.getCabinetConvolution().loadImpulseResponse (userFile, Convolution::Stereo::no, Convolution::Trim::yes, 0,
                                                   Convolution::Normalise::yes);
         p.customIrActive = true;
         p.loadedCabinetIndex = -1;

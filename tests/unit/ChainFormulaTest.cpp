@@ -2,7 +2,8 @@
 // sample, with every library call where the formulas put it. Outputs and states must match bit
 // for bit, so any reordering of the arithmetic, and any value computed once where the formulas
 // compute it per sample, must leave the result exactly as it was.
-#include "dsp/ChainStages.h"
+#include "dsp/OutputStage.h"
+#include "dsp/Preamp.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ struct PreampSettings
     float odTone, odDrive, odLevel;
 };
 
+using marvok::dsp::ChainParameters;
+
 // The plain side's own smoothers and memories, started as preparation starts them.
 struct PlainChain
 {
@@ -36,34 +39,34 @@ struct PlainChain
     marvok::dsp::Preamp::ChannelState preamp[2] {};
     float outputHighPassState[2] {}, outputHighPassLastInput[2] {}, outputLowPassState[2] {}, outputBassShelfState[2] {};
 
-    std::pair<juce::SmoothedValue<float>*, marvok::params::ParameterId> smoothers[8] {
-        { &inputGain, marvok::params::id::input },       { &driveGain, marvok::params::id::drive },
-        { &bassGain, marvok::params::id::bass },         { &midGain, marvok::params::id::mid },
-        { &trebleGain, marvok::params::id::treble },     { &presenceGain, marvok::params::id::presence },
-        { &depthGain, marvok::params::id::depth },       { &masterGain, marvok::params::id::master } };
+    std::pair<juce::SmoothedValue<float>*, float ChainParameters::*> smoothers[8] {
+        { &inputGain, &ChainParameters::input },       { &driveGain, &ChainParameters::drive },
+        { &bassGain, &ChainParameters::bass },         { &midGain, &ChainParameters::mid },
+        { &trebleGain, &ChainParameters::treble },     { &presenceGain, &ChainParameters::presence },
+        { &depthGain, &ChainParameters::depth },       { &masterGain, &ChainParameters::master } };
 
-    PlainChain (const MarvokAudioProcessor& p, double rate)
+    PlainChain (const ChainParameters& parameters, double rate)
     {
-        for (auto& [smoother, id] : smoothers)
+        for (auto& [smoother, knob] : smoothers)
         {
             smoother->reset (rate, 0.02);
-            smoother->setCurrentAndTargetValue (plainGain (p.getParameterValue (id)));
+            smoother->setCurrentAndTargetValue (plainGain (parameters.*knob));
         }
     }
 
     // Block entry: the same targets, set by hand.
-    void setTargets (const MarvokAudioProcessor& p)
+    void setTargets (const ChainParameters& parameters)
     {
-        for (auto& [smoother, id] : smoothers)
-            smoother->setTargetValue (plainGain (p.getParameterValue (id)));
+        for (auto& [smoother, knob] : smoothers)
+            smoother->setTargetValue (plainGain (parameters.*knob));
     }
 };
 
-std::vector<float> preampStates (const MarvokAudioProcessor& p)
+std::vector<float> preampStates (const marvok::dsp::Preamp& preamp)
 {
     std::vector<float> all;
-    appendFloats (all, p.preamp.getChannelState (0));
-    appendFloats (all, p.preamp.getChannelState (1));
+    appendFloats (all, preamp.getChannelState (0));
+    appendFloats (all, preamp.getChannelState (1));
     return all;
 }
 
@@ -75,13 +78,20 @@ std::vector<float> preampStates (const PlainChain& p)
     return all;
 }
 
-template <typename Chain>
-std::vector<float> outputStates (const Chain& p)
+std::vector<float> outputStates (const PlainChain& p)
 {
     std::vector<float> all;
-    for (const auto* state : { &p.outputLowPassState, &p.outputBassShelfState, &p.outputHighPassState,
-                               &p.outputHighPassLastInput })
-        all.insert (all.end(), *state, *state + 2);
+    for (size_t ch = 0; ch < 2; ++ch)
+        all.insert (all.end(), { p.outputLowPassState[ch], p.outputBassShelfState[ch], p.outputHighPassState[ch],
+                                 p.outputHighPassLastInput[ch] });
+    return all;
+}
+
+std::vector<float> outputStates (const marvok::dsp::OutputStage& output)
+{
+    std::vector<float> all;
+    appendFloats (all, output.getChannelState (0));
+    appendFloats (all, output.getChannelState (1));
     return all;
 }
 
@@ -161,11 +171,11 @@ void plainPreamp (PlainChain& p, const PreampSettings& s, float h, juce::dsp::Au
     }
 }
 
-bool plainOutputLoop (PlainChain& p, const MarvokAudioProcessor& parameters, float fs, float driveCompensation,
+bool plainOutputLoop (PlainChain& p, const ChainParameters& parameters, float fs, float driveCompensation,
                       juce::dsp::AudioBlock<float> block)
 {
-    const float R = expf ((parameters.getParameterValue (marvok::params::id::hpCut) * -6.2831855f) / fs);
-    const float cLP = 1.0f - expf ((parameters.getParameterValue (marvok::params::id::lpCut) * -6.2831855f) / fs);
+    const float R = expf ((parameters.hpCut * -6.2831855f) / fs);
+    const float cLP = 1.0f - expf ((parameters.lpCut * -6.2831855f) / fs);
     const float c220 = 1.0f - expf ((220.0f * -6.2831855f) / fs);
     bool clipped = false;
     for (size_t i = 0; i < block.getNumSamples(); ++i)
@@ -196,10 +206,17 @@ bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>
     return true;
 }
 
-void applySettings (ChainRig& rig, const PreampSettings& s)
+ChainParameters withSettings (const PreampSettings& s)
 {
-    rig.set ("oversampling", (float) s.factorIndex).set ("mode", (float) s.mode).set ("tightMode", s.tightMode);
-    rig.set ("pedalEnabled", s.pedal).set ("odTone", s.odTone).set ("odDrive", s.odDrive).set ("odLevel", s.odLevel);
+    ChainParameters parameters;
+    parameters.oversampling = (float) s.factorIndex;
+    parameters.mode = (float) s.mode;
+    parameters.tightMode = s.tightMode ? 1.0f : 0.0f;
+    parameters.pedalEnabled = s.pedal ? 1.0f : 0.0f;
+    parameters.odTone = s.odTone;
+    parameters.odDrive = s.odDrive;
+    parameters.odLevel = s.odLevel;
+    return parameters;
 }
 
 TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
@@ -209,46 +226,59 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
         { 2, 0, true, true, 10.0f, 24.0f, -12.0f }, { 0, 1, false, true, 2.5f, 12.0f, 3.0f },
     };
     // Knob moves between blocks keep the smoothers ramping; "depth" crosses 0 dB.
-    const std::vector<std::vector<std::pair<const char*, float>>> moves {
-        { { "depth", -6.0f }, { "input", 12.0f } },
-        { { "depth", 12.0f }, { "mid", -20.0f }, { "treble", 12.0f }, { "presence", -6.0f } },
+    using Move = std::pair<float ChainParameters::*, float>;
+    const std::vector<std::vector<Move>> moves {
+        { { &ChainParameters::depth, -6.0f }, { &ChainParameters::input, 12.0f } },
+        { { &ChainParameters::depth, 12.0f }, { &ChainParameters::mid, -20.0f }, { &ChainParameters::treble, 12.0f },
+          { &ChainParameters::presence, -6.0f } },
         {},
-        { { "drive", 0.0f }, { "depth", 0.0f } },
+        { { &ChainParameters::drive, 0.0f }, { &ChainParameters::depth, 0.0f } },
     };
 
     for (const auto& settings : cases)
     {
         for (const int channels : { 1, 2 })
         {
-            ChainRig chain (channels), plain (channels);
-            for (auto* rig : { &chain, &plain })
-                applySettings (*rig, settings), rig->prepare (48000.0, 96);
-            PlainChain plainChain (*plain, 48000.0);
+            auto parameters = withSettings (settings);
+            marvok::dsp::Preamp preamp;
+            preamp.prepare (48000.0, parameters);
+            PlainChain plain (parameters, 48000.0);
 
-            const float h = (float) (2 << settings.factorIndex) * 48000.0f;
+            const int factor = 2 << settings.factorIndex;
+            const float h = (float) factor * 48000.0f;
             for (size_t b = 0; b < moves.size(); ++b)
             {
-                for (auto* rig : { &chain, &plain })
-                    for (const auto& [id, value] : moves[b])
-                        rig->set (id, value);
+                for (const auto& [knob, value] : moves[b])
+                    parameters.*knob = value;
 
-                const auto values = marvok::chain::beginBlock (*chain);
-                plainChain.setTargets (*plain);
-                ASSERT_EQ (values.preamp.oversampledRate, h);
+                const auto values = marvok::dsp::makePreampBlockValues (parameters, factor, 48000.0f);
+                preamp.setTargets (parameters);
+                plain.setTargets (parameters);
+                ASSERT_EQ (values.oversampledRate, h);
 
-                const int length = 96 * (2 << settings.factorIndex);
+                const int length = 96 * factor;
                 auto chainBuffer = toBuffer (noise (length, 1.5f, (std::uint32_t) b + 1), channels);
                 auto plainBuffer = chainBuffer;
-                chain->preamp.process (juce::dsp::AudioBlock<float> (chainBuffer), values.preamp);
-                plainPreamp (plainChain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
+                preamp.process (juce::dsp::AudioBlock<float> (chainBuffer), values);
+                plainPreamp (plain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
 
                 EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "factor index " << settings.factorIndex
                                                                   << ", mode " << settings.mode << ", block " << b;
-                EXPECT_EQ (preampStates (*chain), preampStates (plainChain));
-                EXPECT_EQ (gainSmoothers (*chain).depth.getCurrentValue(), plainChain.depthGain.getCurrentValue());
+                EXPECT_EQ (preampStates (preamp), preampStates (plain));
+                EXPECT_EQ (preamp.getSmoothers().depthGain.getCurrentValue(), plain.depthGain.getCurrentValue());
             }
         }
     }
+}
+
+// The output stage without its limiter, which the formulas leave to JUCE.
+ChainParameters outputSettings (float hpCut, float lpCut)
+{
+    ChainParameters parameters;
+    parameters.hpCut = hpCut;
+    parameters.lpCut = lpCut;
+    parameters.limiterEnabled = 0.0f;
+    return parameters;
 }
 
 TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
@@ -261,28 +291,29 @@ TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
 
     for (const auto& c : cases)
     {
-        ChainRig chain, plain;
-        for (auto* rig : { &chain, &plain })
-            rig->set ("hpCut", c.hpCut).set ("lpCut", c.lpCut).prepare (44100.0, 300);
-        PlainChain plainChain (*plain, 44100.0);
+        auto parameters = outputSettings (c.hpCut, c.lpCut);
+        marvok::dsp::OutputStage output;
+        output.prepare ({ 44100.0, 300, 2 }, parameters);
+        PlainChain plain (parameters, 44100.0);
 
         for (int b = 0; b < 3; ++b)
         {
-            for (auto* rig : { &chain, &plain })
-                rig->set ("bass", b == 0 ? 0.0f : c.bass).set ("master", b == 0 ? 0.0f : c.master).set ("drive", c.drive);
-            const auto values = marvok::chain::beginBlock (*chain);
-            plainChain.setTargets (*plain);
+            parameters.bass = b == 0 ? 0.0f : c.bass;
+            parameters.master = b == 0 ? 0.0f : c.master;
+            parameters.drive = c.drive;
+            output.setTargets (parameters);
+            plain.setTargets (parameters);
 
             auto chainBuffer = toBuffer (noise (300, 0.8f, (std::uint32_t) b + 5), 2);
             auto plainBuffer = chainBuffer;
-            const bool chainClipped = marvok::chain::runOutputLoop (*chain, values, juce::dsp::AudioBlock<float> (chainBuffer));
+            const bool chainClipped = output.process (juce::dsp::AudioBlock<float> (chainBuffer), parameters);
             const float compensation = plainGain (c.drive * 4.5f / 36.0f);
             const bool plainClipped =
-                plainOutputLoop (plainChain, *plain, 44100.0f, compensation, juce::dsp::AudioBlock<float> (plainBuffer));
+                plainOutputLoop (plain, parameters, 44100.0f, compensation, juce::dsp::AudioBlock<float> (plainBuffer));
 
             EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "hpCut " << c.hpCut << " block " << b;
             EXPECT_EQ (chainClipped, plainClipped);
-            EXPECT_EQ (outputStates (*chain), outputStates (plainChain));
+            EXPECT_EQ (outputStates (output), outputStates (plain));
         }
     }
 }
@@ -291,8 +322,6 @@ TEST (ChainFormula, ClipIsNotedFromExactlyNinetyFiveHundredthsBeforeTheSoftClip)
 {
     // From cleared states, with bass, master and drive compensation at unity, the first output
     // sample before the soft clip is 10^0.25 * ((x * R) * cLP).
-    ChainRig probe;
-    probe.set ("bass", 0.0f).set ("master", 0.0f).set ("drive", 0.0f).prepare (48000.0, 16);
     const float R = expf ((40.0f * -6.2831855f) / 48000.0f);
     const float cLP = 1.0f - expf ((9500.0f * -6.2831855f) / 48000.0f);
     const auto firstOutput = [&] (float x) { return ((powf (10.0f, 0.25f) * 1.0f) * 1.0f) * ((x * R) * cLP); };
@@ -303,13 +332,15 @@ TEST (ChainFormula, ClipIsNotedFromExactlyNinetyFiveHundredthsBeforeTheSoftClip)
     while (firstOutput (std::nextafter (x, 0.0f)) >= 0.95f)
         x = std::nextafter (x, 0.0f);
 
+    auto parameters = outputSettings (40.0f, 9500.0f);
+    parameters.bass = parameters.master = parameters.drive = 0.0f;
     for (const float sample : { x, -x, std::nextafter (x, 0.0f) })
     {
-        ChainRig rig;
-        rig.set ("bass", 0.0f).set ("master", 0.0f).set ("drive", 0.0f).prepare (48000.0, 16);
-        const auto values = marvok::chain::beginBlock (*rig);
+        marvok::dsp::OutputStage output;
+        output.prepare ({ 48000.0, 16, 1 }, parameters);
+        output.setTargets (parameters);
         auto buffer = toBuffer ({ sample }, 1);
-        const bool clipped = marvok::chain::runOutputLoop (*rig, values, juce::dsp::AudioBlock<float> (buffer));
+        const bool clipped = output.process (juce::dsp::AudioBlock<float> (buffer), parameters);
         EXPECT_EQ (clipped, std::abs (firstOutput (sample)) >= 0.95f) << sample;
         EXPECT_EQ (clipped, sample != std::nextafter (x, 0.0f));
         EXPECT_LE (std::abs (buffer.getSample (0, 0)), 0.95f);

@@ -42,19 +42,20 @@ void appendFloats (std::vector<float>& all, const State& state)
     }
 }
 
-// Every per-channel state of the chain, stage by stage.
-inline std::vector<float> channelStates (const MarvokAudioProcessor& p)
+// Every per-channel state of the chain, stage by stage, channel by channel.
+inline std::vector<float> channelStates (const marvok::dsp::AmpChain& chain)
 {
     std::vector<float> all;
-    for (const auto* state : { &p.gateEnvelope, &p.gateGain })
-        all.insert (all.end(), *state, *state + 2);
     for (size_t ch = 0; ch < 2; ++ch)
-        appendFloats (all, p.preamp.getChannelState (ch));
-    for (const auto* state : { &p.outputLowPassState, &p.outputBassShelfState, &p.outputHighPassState,
-                               &p.outputHighPassLastInput })
-        all.insert (all.end(), *state, *state + 2);
+        appendFloats (all, chain.getNoiseGate().getChannelState (ch));
+    for (size_t ch = 0; ch < 2; ++ch)
+        appendFloats (all, chain.getPreamp().getChannelState (ch));
+    for (size_t ch = 0; ch < 2; ++ch)
+        appendFloats (all, chain.getOutput().getChannelState (ch));
     return all;
 }
+
+inline std::vector<float> channelStates (const MarvokAudioProcessor& p) { return channelStates (p.getChain()); }
 
 // The eight gain smoothers, by the parameter each one follows.
 struct GainSmoothers
@@ -67,12 +68,15 @@ struct GainSmoothers
     }
 };
 
-inline GainSmoothers gainSmoothers (const MarvokAudioProcessor& p)
+inline GainSmoothers gainSmoothers (const marvok::dsp::AmpChain& chain)
 {
-    const auto& pre = p.preamp.getSmoothers();
-    return { pre.inputGain, pre.driveGain, p.bassGain,        pre.midGain,
-             pre.trebleGain, pre.presenceGain, pre.depthGain, p.masterGain };
+    const auto& pre = chain.getPreamp().getSmoothers();
+    const auto& out = chain.getOutput().getSmoothers();
+    return { pre.inputGain,   pre.driveGain,    out.bassGain,  pre.midGain,
+             pre.trebleGain, pre.presenceGain, pre.depthGain, out.masterGain };
 }
+
+inline GainSmoothers gainSmoothers (const MarvokAudioProcessor& p) { return gainSmoothers (p.getChain()); }
 
 // Plain parameter values, applied in order.
 using Setting = std::vector<std::pair<const char*, float>>;

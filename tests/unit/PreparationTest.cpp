@@ -9,9 +9,14 @@ using namespace marvok::test;
 
 namespace
 {
+const marvok::dsp::OversamplingStage& oversampling (const MarvokAudioProcessor& p)
+{
+    return p.getChain().getOversampling();
+}
+
 int roundedUpLatency (const MarvokAudioProcessor& p, size_t k)
 {
-    return (int) std::ceil (p.oversamplers[k]->getLatencyInSamples());
+    return (int) std::ceil (oversampling (p).getOversampler (k)->getLatencyInSamples());
 }
 
 TEST (Preparation, LatencyIsTheLargestRoundedUpOversamplerLatencyWhateverTheRateOrBlock)
@@ -28,7 +33,7 @@ TEST (Preparation, LatencyIsTheLargestRoundedUpOversamplerLatencyWhateverTheRate
             int largest = 0, slowest = 0;
             for (size_t k = 0; k < 3; ++k)
             {
-                EXPECT_EQ (rig->oversamplers[k]->getOversamplingFactor(), size_t (2) << k);
+                EXPECT_EQ (oversampling (*rig).getOversampler (k)->getOversamplingFactor(), size_t (2) << k);
                 if (roundedUpLatency (*rig, k) > largest)
                     largest = roundedUpLatency (*rig, k), slowest = (int) k;
             }
@@ -37,8 +42,9 @@ TEST (Preparation, LatencyIsTheLargestRoundedUpOversamplerLatencyWhateverTheRate
 
             // Every oversampler plus its delay line comes to the common latency; the slowest one needs none.
             for (size_t k = 0; k < 3; ++k)
-                EXPECT_EQ (roundedUpLatency (*rig, k) + (int) rig->latencyDelays[k]->getDelay(), largest) << k;
-            EXPECT_EQ (rig->latencyDelays[(size_t) slowest]->getDelay(), 0.0f);
+                EXPECT_EQ (roundedUpLatency (*rig, k) + (int) oversampling (*rig).getLatencyDelay (k)->getDelay(), largest)
+                    << k;
+            EXPECT_EQ (oversampling (*rig).getLatencyDelay ((size_t) slowest)->getDelay(), 0.0f);
 
             if (firstLatency < 0)
                 firstLatency = largest;
@@ -56,20 +62,13 @@ TEST (Preparation, ReportedLatencyHoldsForEveryOversamplingChoice)
 
     for (size_t k = 0; k < 3; ++k)
     {
-        auto& oversampler = *rig->oversamplers[k];
-        auto& delay = *rig->latencyDelays[k];
-        oversampler.reset();
-        delay.reset();
+        marvok::dsp::OversamplingStage stage;
+        EXPECT_EQ (stage.prepare ({ 48000.0, 256, 1 }), latency);
 
         auto buffer = toBuffer (impulse (256, 10), 1);
         juce::dsp::AudioBlock<float> block (buffer);
-        oversampler.processSamplesUp (block);
-        oversampler.processSamplesDown (block);
-        for (int i = 0; i < 256; ++i)
-        {
-            delay.pushSample (0, buffer.getSample (0, i));
-            buffer.setSample (0, i, delay.popSample (0));
-        }
+        stage.up (k, block);
+        stage.downAndAlign (k, block);
 
         // Centre of gravity of the response: the group delay at low frequencies.
         double sum = 0.0, weighted = 0.0;
@@ -95,27 +94,27 @@ TEST (Preparation, SmoothersStartAtTheParameterGainsWithoutRamp)
         EXPECT_FALSE (s->isSmoothing());
         EXPECT_EQ (s->getCurrentValue(), s->getTargetValue());
     }
-    EXPECT_EQ (rig->currentSampleRate, 44100.0f);
+    EXPECT_EQ (rig->getChain().getSampleRate(), 44100.0f);
 }
 
 TEST (Preparation, PreparesEveryObjectForTheChannelCount)
 {
     ChainRig mono (1);
     mono.prepare (48000.0, 300);
-    EXPECT_EQ (mono->preCabinetBuffer.getNumChannels(), 1);
-    EXPECT_EQ (mono->preCabinetBuffer.getNumSamples(), 300);
+    EXPECT_EQ (mono->getChain().getCabinet().getPreCabinetBuffer().getNumChannels(), 1);
+    EXPECT_EQ (mono->getChain().getCabinet().getPreCabinetBuffer().getNumSamples(), 300);
 
     ChainRig stereo;
     stereo.prepare (48000.0, 300);
-    EXPECT_EQ (stereo->preCabinetBuffer.getNumChannels(), 2);
+    EXPECT_EQ (stereo->getChain().getCabinet().getPreCabinetBuffer().getNumChannels(), 2);
 
     ChainRig noInput (makeLayout (juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo()));
     noInput.prepare (48000.0, 64);
-    EXPECT_EQ (noInput->preCabinetBuffer.getNumChannels(), 1);
+    EXPECT_EQ (noInput->getChain().getCabinet().getPreCabinetBuffer().getNumChannels(), 1);
 
     ChainRig wide (makeLayout (juce::AudioChannelSet::quadraphonic(), juce::AudioChannelSet::quadraphonic()));
     wide.prepare (48000.0, 64);
-    EXPECT_EQ (wide->preCabinetBuffer.getNumChannels(), 2);
+    EXPECT_EQ (wide->getChain().getCabinet().getPreCabinetBuffer().getNumChannels(), 2);
 }
 
 TEST (Preparation, PreparingAgainClearsStatesAndRestartsSmoothersButKeepsLatencyAndCabinet)
@@ -123,7 +122,7 @@ TEST (Preparation, PreparingAgainClearsStatesAndRestartsSmoothersButKeepsLatency
     ChainRig rig;
     rig.prepare (48000.0, 256);
     const int latency = rig->getLatencySamples();
-    const int irSize = rig->cabinetConvolution.getCurrentIRSize();
+    const int irSize = rig->getChain().getCabinet().getConvolution().getCurrentIRSize();
 
     auto buffer = toBuffer (noise (256, 0.5f), 2);
     rig.process (buffer);
@@ -132,15 +131,15 @@ TEST (Preparation, PreparingAgainClearsStatesAndRestartsSmoothersButKeepsLatency
     ASSERT_TRUE (gainSmoothers (*rig).mid.isSmoothing());
     ASSERT_NE (channelStates (*rig), std::vector<float> (channelStates (*rig).size(), 0.0f));
 
-    const auto* oldOversampler = rig->oversamplers[0].get();
+    const auto* oldOversampler = oversampling (*rig).getOversampler (0);
     rig.prepare (48000.0, 256);
 
-    EXPECT_NE (rig->oversamplers[0].get(), oldOversampler);
+    EXPECT_NE (oversampling (*rig).getOversampler (0), oldOversampler);
     EXPECT_EQ (channelStates (*rig), std::vector<float> (channelStates (*rig).size(), 0.0f));
     EXPECT_FALSE (gainSmoothers (*rig).mid.isSmoothing());
     EXPECT_FLOAT_EQ (gainSmoothers (*rig).mid.getCurrentValue(), marvok::dsp::decibelsToGain (12.0f));
     EXPECT_EQ (rig->getLatencySamples(), latency);
-    EXPECT_EQ (rig->cabinetConvolution.getCurrentIRSize(), irSize);
+    EXPECT_EQ (rig->getChain().getCabinet().getConvolution().getCurrentIRSize(), irSize);
 }
 
 TEST (Preparation, ReleaseEmptiesTheSlotsAndKeepsTheRest)
@@ -154,12 +153,12 @@ TEST (Preparation, ReleaseEmptiesTheSlotsAndKeepsTheRest)
     rig->releaseResources();
     for (size_t k = 0; k < 3; ++k)
     {
-        EXPECT_EQ (rig->oversamplers[k], nullptr);
-        EXPECT_EQ (rig->latencyDelays[k], nullptr);
+        EXPECT_EQ (oversampling (*rig).getOversampler (k), nullptr);
+        EXPECT_EQ (oversampling (*rig).getLatencyDelay (k), nullptr);
     }
     EXPECT_EQ (rig->getLatencySamples(), latency);
-    EXPECT_EQ (rig->preCabinetBuffer.getNumSamples(), 128);
-    EXPECT_EQ (rig->currentSampleRate, 48000.0f);
+    EXPECT_EQ (rig->getChain().getCabinet().getPreCabinetBuffer().getNumSamples(), 128);
+    EXPECT_EQ (rig->getChain().getSampleRate(), 48000.0f);
 }
 
 TEST (Preparation, OnlyMatchingMonoOrStereoLayoutsAreAccepted)

@@ -42,21 +42,24 @@ TEST (ProcessorIdentity, MembersStartAsConstructed)
     EXPECT_EQ (p.customIrCabinetIndex.load(), 1);
     EXPECT_FALSE (p.customIrActive.load());
     EXPECT_FALSE (p.outputClipped.load());
-    EXPECT_EQ (p.currentSampleRate, 44100.0f);
-    for (const auto& slot : p.oversamplers)
-        EXPECT_EQ (slot, nullptr);
-    for (const auto& slot : p.latencyDelays)
-        EXPECT_EQ (slot, nullptr);
-    EXPECT_EQ (p.preCabinetBuffer.getNumChannels(), 0);
-    EXPECT_EQ (p.preCabinetBuffer.getNumSamples(), 0);
+    const auto& chain = p.getChain();
+    EXPECT_EQ (chain.getSampleRate(), 44100.0f);
+    EXPECT_FALSE (chain.isPrepared());
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ (chain.getOversampling().getOversampler (k), nullptr);
+        EXPECT_EQ (chain.getOversampling().getLatencyDelay (k), nullptr);
+    }
+    EXPECT_EQ (chain.getCabinet().getPreCabinetBuffer().getNumChannels(), 0);
+    EXPECT_EQ (chain.getCabinet().getPreCabinetBuffer().getNumSamples(), 0);
     for (auto* smoother : marvok::test::gainSmoothers (p).all())
     {
         EXPECT_EQ (smoother->getCurrentValue(), 0.0f);
         EXPECT_EQ (smoother->getTargetValue(), 0.0f);
         EXPECT_FALSE (smoother->isSmoothing());
     }
-    EXPECT_EQ (p.gateGain[0], 0.0f);
-    EXPECT_EQ (p.outputHighPassLastInput[1], 0.0f);
+    for (const float state : marvok::test::channelStates (p))
+        EXPECT_EQ (state, 0.0f);
 }
 
 TEST (ProcessorIdentity, TwoInstancesShareNoState)
