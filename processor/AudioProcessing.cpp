@@ -1,59 +1,12 @@
 #include "processor/PluginProcessor.h"
 
-namespace
-{
-namespace id = marvok::params::id;
-
-// Where each value of the chain's snapshot comes from.
-struct SnapshotField
-{
-    float marvok::dsp::ChainParameters::*field;
-    marvok::params::ParameterId parameter;
-};
-
-// clang-format off
-constexpr SnapshotField snapshotFields[] {
-    { &marvok::dsp::ChainParameters::powerEnabled,   id::powerEnabled },
-    { &marvok::dsp::ChainParameters::gateEnabled,    id::gateEnabled },
-    { &marvok::dsp::ChainParameters::gateThreshold,  id::gateThreshold },
-    { &marvok::dsp::ChainParameters::oversampling,   id::oversampling },
-    { &marvok::dsp::ChainParameters::odTone,         id::odTone },
-    { &marvok::dsp::ChainParameters::tightMode,      id::tightMode },
-    { &marvok::dsp::ChainParameters::mode,           id::mode },
-    { &marvok::dsp::ChainParameters::input,          id::input },
-    { &marvok::dsp::ChainParameters::drive,          id::drive },
-    { &marvok::dsp::ChainParameters::bass,           id::bass },
-    { &marvok::dsp::ChainParameters::mid,            id::mid },
-    { &marvok::dsp::ChainParameters::treble,         id::treble },
-    { &marvok::dsp::ChainParameters::presence,       id::presence },
-    { &marvok::dsp::ChainParameters::depth,          id::depth },
-    { &marvok::dsp::ChainParameters::master,         id::master },
-    { &marvok::dsp::ChainParameters::pedalEnabled,   id::pedalEnabled },
-    { &marvok::dsp::ChainParameters::odDrive,        id::odDrive },
-    { &marvok::dsp::ChainParameters::odLevel,        id::odLevel },
-    { &marvok::dsp::ChainParameters::cabBypass,      id::cabBypass },
-    { &marvok::dsp::ChainParameters::hpCut,          id::hpCut },
-    { &marvok::dsp::ChainParameters::lpCut,          id::lpCut },
-    { &marvok::dsp::ChainParameters::limiterEnabled, id::limiterEnabled },
-};
-// clang-format on
-} // namespace
-
-marvok::dsp::ChainParameters MarvokAudioProcessor::readChainParameters() const noexcept
-{
-    marvok::dsp::ChainParameters snapshot;
-    for (const auto& row : snapshotFields)
-        snapshot.*row.field = parameters.plain (row.parameter);
-    return snapshot;
-}
-
 void MarvokAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock,
                                         (juce::uint32) juce::jmax (0, getTotalNumInputChannels()) };
     // Before the convolution is prepared, so that a cabinet already due plays from the first block.
     handDueCabinetToConvolution();
-    setLatencySamples (chain.prepare (spec, readChainParameters()));
+    setLatencySamples (chain.prepare (spec, readChainParameters (parameters)));
 }
 
 void MarvokAudioProcessor::releaseResources()
@@ -83,7 +36,7 @@ void MarvokAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (numIns == 0 || ! chain.isPrepared())
         return;
 
-    const auto values = readChainParameters();
+    const auto values = readChainParameters (parameters);
     if (values.powerEnabled < 0.5f)
     {
         buffer.clear();

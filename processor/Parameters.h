@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ChainParameters.h"
 #include "processor/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,4 +37,7 @@ private:
     std::array<juce::RangedAudioParameter*, params::numParameters> all {};
     std::array<const std::atomic<float>*, params::numParameters> plainValues {};
 };
+
+// The plain values the chain reads in one block, taken at once: one atomic load each, no lock.
+dsp::ChainParameters readChainParameters (const Parameters& parameters) noexcept;
 } // namespace marvok

@@ -7,15 +7,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
 #include <atomic>
-#include <memory>
 
 // The one object behind an effect instance. The VST3 client builds one per instance and
 // reaches it through the juce::AudioProcessor overrides below.
 //
 // The amplifier chain in dsp/ owns every DSP object and state; the processor hands it one
-// snapshot of the parameters per block. The cabinet fields below are public for the tests.
+// snapshot of the parameters per block (readChainParameters). The cabinet fields below are
+// public for the tests.
 class MarvokAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -93,10 +92,6 @@ public:
     // Where the cabinet library's impulse-response requests go (one thread at a time).
     juce::dsp::Convolution& getCabinetConvolution() noexcept { return chain.getCabinetConvolution(); }
 
-private:
-    marvok::dsp::AmpChain chain;
-
-public:
     int currentProgram = 0;
 
     std::atomic<int> loadedCabinetIndex { 1 };
@@ -130,8 +125,7 @@ public:
     PendingImpulseResponse pendingUserImpulseResponse;
 
 private:
-    // The plain values the chain reads in one block, taken at once.
-    marvok::dsp::ChainParameters readChainParameters() const noexcept;
+    marvok::dsp::AmpChain chain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarvokAudioProcessor)
 };

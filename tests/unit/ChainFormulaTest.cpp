@@ -206,17 +206,13 @@ bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>
     return true;
 }
 
+// The snapshot a processor's chain would get: the store's defaults with the settings written.
 ChainParameters withSettings (const PreampSettings& s)
 {
-    ChainParameters parameters;
-    parameters.oversampling = (float) s.factorIndex;
-    parameters.mode = (float) s.mode;
-    parameters.tightMode = s.tightMode ? 1.0f : 0.0f;
-    parameters.pedalEnabled = s.pedal ? 1.0f : 0.0f;
-    parameters.odTone = s.odTone;
-    parameters.odDrive = s.odDrive;
-    parameters.odLevel = s.odLevel;
-    return parameters;
+    ChainRig rig;
+    rig.set ("oversampling", (float) s.factorIndex).set ("mode", (float) s.mode).set ("tightMode", s.tightMode);
+    rig.set ("pedalEnabled", s.pedal).set ("odTone", s.odTone).set ("odDrive", s.odDrive).set ("odLevel", s.odLevel);
+    return marvok::readChainParameters (rig->parameters);
 }
 
 TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
@@ -274,11 +270,9 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
 // The output stage without its limiter, which the formulas leave to JUCE.
 ChainParameters outputSettings (float hpCut, float lpCut)
 {
-    ChainParameters parameters;
-    parameters.hpCut = hpCut;
-    parameters.lpCut = lpCut;
-    parameters.limiterEnabled = 0.0f;
-    return parameters;
+    ChainRig rig;
+    rig.set ("hpCut", hpCut).set ("lpCut", lpCut).set ("limiterEnabled", 0.0f);
+    return marvok::readChainParameters (rig->parameters);
 }
 
 TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
