@@ -5,12 +5,12 @@ namespace marvok::dsp
 int AmpChain::prepare (const juce::dsp::ProcessSpec& spec, const ChainParameters& parameters)
 {
     currentSampleRate = (float) spec.sampleRate;
-    auto chainSpec = spec;
-    chainSpec.numChannels = juce::jlimit (1u, 2u, spec.numChannels);
+    preparedSpec = spec;
+    preparedSpec.numChannels = juce::jlimit (1u, 2u, spec.numChannels);
 
-    const int latency = oversampling.prepare (chainSpec);
-    cabinet.prepare (chainSpec);
-    output.prepare (chainSpec, parameters);
+    const int latency = oversampling.prepare (preparedSpec);
+    cabinet.prepare (preparedSpec);
+    output.prepare (preparedSpec, parameters);
     preamp.prepare (spec.sampleRate, parameters);
     noiseGate.prepare (currentSampleRate);
     return latency;
@@ -23,22 +23,20 @@ void AmpChain::release() noexcept
 
 bool AmpChain::process (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept
 {
-    const auto& buffer = cabinet.getPreCabinetBuffer();
-    const auto channels = juce::jmin (block.getNumChannels(), (size_t) buffer.getNumChannels());
-    const auto pieceLength = (size_t) buffer.getNumSamples();
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) preparedSpec.numChannels);
+    const auto pieceLength = (size_t) preparedSpec.maximumBlockSize;
     if (! isPrepared() || channels == 0 || pieceLength == 0)
         return false;
 
     const auto whole = block.getSubsetChannelBlock (0, channels);
+    const auto n = whole.getNumSamples();
     bool clipped = false;
-    for (size_t start = 0; start < whole.getNumSamples(); start += pieceLength)
-        clipped = processPiece (whole.getSubBlock (start, juce::jmin (pieceLength, whole.getNumSamples() - start)),
-                                parameters)
-                  || clipped;
+    for (size_t start = 0; start < n; start += pieceLength)
+        clipped = runStages (whole.getSubBlock (start, juce::jmin (pieceLength, n - start)), parameters) || clipped;
     return clipped;
 }
 
-bool AmpChain::processPiece (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept
+bool AmpChain::runStages (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept
 {
     noiseGate.process (block, isOn (parameters.gateEnabled), parameters.gateThreshold);
 

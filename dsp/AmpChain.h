@@ -45,9 +45,11 @@ public:
     const OutputStage& getOutput() const noexcept { return output; }
 
 private:
-    bool processPiece (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept;
+    // Every stage in signal order, on a block of at most the prepared size.
+    bool runStages (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept;
 
     float currentSampleRate = 44100.0f;
+    juce::dsp::ProcessSpec preparedSpec {};
     NoiseGate noiseGate;
     OversamplingStage oversampling;
     Preamp preamp;
