@@ -40,7 +40,8 @@ target_link_libraries(Marvok PUBLIC marvok_fftw)
 # compiled again into every binary that links the shared code), so their include paths and
 # definitions are passed on by hand, as for marvok_juce. Our own folders come first.
 target_include_directories(Marvok INTERFACE ${CMAKE_SOURCE_DIR})
-target_include_directories(Marvok SYSTEM INTERFACE $<TARGET_PROPERTY:Marvok,INCLUDE_DIRECTORIES>)
+target_include_directories(Marvok SYSTEM INTERFACE
+    $<FILTER:$<TARGET_PROPERTY:Marvok,INCLUDE_DIRECTORIES>,EXCLUDE,^${CMAKE_SOURCE_DIR}$>)
 target_compile_definitions(Marvok INTERFACE $<TARGET_PROPERTY:Marvok,COMPILE_DEFINITIONS>)
 
 # Warnings (and -Werror) for our sources only: JUCE's module sources in the same target stay as JUCE ships them.

@@ -41,7 +41,7 @@ juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
 
     const auto cabinetIndex = (int) std::round (amp.getParameterValue (marvok::params::id::cabinet));
     const auto customPath =
-        audioProcessor.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString();
+        audioProcessor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty).toString();
 
     for (int i = 0; i < cabinetCount; ++i)
         menu.addItem (firstCabinetItem + i, juce::String ("Cabinet: ") + cabinetDisplayNames[(size_t) i], true,
@@ -72,7 +72,7 @@ void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
 {
     if (itemId >= firstCabinetItem && itemId < firstCabinetItem + cabinetCount)
     {
-        audioProcessor.selectBuiltInCabinet (itemId - firstCabinetItem);
+        audioProcessor.cabinetSelector.selectBuiltIn (itemId - firstCabinetItem);
         return;
     }
 
@@ -118,7 +118,7 @@ void MarvokAudioProcessorEditor::handleChosenImpulseResponseFile (const juce::Fi
     if (file == juce::File())
         return;
 
-    if (audioProcessor.loadCustomImpulseResponse (file))
+    if (audioProcessor.cabinetSelector.acceptUserFile (file))
         return;
 
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Could not load impulse response",

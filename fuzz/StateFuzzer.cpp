@@ -111,8 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     checkParametersSound (p);
     check (p.apvts.state.hasType ("PARAMETERS"), "the tree lost its type");
-    check (p.loadedCabinetIndex == -1, "the next block would not request the cabinet");
-    check (! p.customIrActive || p.apvts.state["customImpulseResponsePath"].toString().isNotEmpty(),
+    const auto selection = p.cabinetSelector.view();
+    check (selection.loadedCabinetIndex == -1, "the next block would not request the cabinet");
+    check (! selection.customIrActive || p.apvts.state["customImpulseResponsePath"].toString().isNotEmpty(),
            "a user file is in use without its path");
 
     const auto saved = save (p);

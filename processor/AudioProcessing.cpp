@@ -5,7 +5,7 @@ void MarvokAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock,
                                         (juce::uint32) juce::jmax (0, getTotalNumInputChannels()) };
     // Before the convolution is prepared, so that a cabinet already due plays from the first block.
-    handDueCabinetToConvolution();
+    cabinetSelector.switchBeforePreparation();
     setLatencySamples (chain.prepare (spec, readChainParameters (parameters)));
 }
 
@@ -43,7 +43,7 @@ void MarvokAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         return;
     }
 
-    switchCabinetForBlock();
+    cabinetSelector.switchForBlock();
 
     const auto inputs = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numIns);
     if (chain.process (inputs, values))

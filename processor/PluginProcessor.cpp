@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/ResourceTable.h"
 
 MarvokAudioProcessor::MarvokAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -6,7 +7,7 @@ MarvokAudioProcessor::MarvokAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    loadBuiltInCabinet (1);
+    cabinetSelector.requestDefaultCabinet();
 }
 
 MarvokAudioProcessor::~MarvokAudioProcessor() = default;
@@ -22,6 +23,11 @@ bool MarvokAudioProcessor::hasEditor() const { return true; }
 
 // createEditor is defined beside the editor (editor/PluginEditor.cpp), so that the processor
 // builds without it.
+
+const char* MarvokAudioProcessor::getCabinetResourceName (int cabinetIndex) noexcept
+{
+    return marvok::resources::cabinetResourceName (cabinetIndex);
+}
 
 // The VST3 client's entry: a new processor, owned by the caller.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

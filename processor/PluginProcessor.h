@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AmpChain.h"
+#include "processor/CabinetSelector.h"
 #include "processor/FactoryPresets.h"
 #include "processor/Parameters.h"
 
@@ -13,8 +14,8 @@
 // reaches it through the juce::AudioProcessor overrides below.
 //
 // The amplifier chain in dsp/ owns every DSP object and state; the processor hands it one
-// snapshot of the parameters per block (readChainParameters). The cabinet fields below are
-// public for the tests.
+// snapshot of the parameters per block (readChainParameters). The cabinet selector is public:
+// the editor's menu and file chooser call it too.
 class MarvokAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -62,22 +63,8 @@ public:
     static const FactoryPresetTable& getFactoryPresets() noexcept;
 
     //==============================================================================
-    // Cabinet impulse responses
+    // The embedded response of built-in cabinet 0..3 (clamped), by its resource name.
     static const char* getCabinetResourceName (int cabinetIndex) noexcept;
-    void loadBuiltInCabinet (int cabinetIndex);
-    void selectBuiltInCabinet (int cabinetIndex);
-    bool loadCustomImpulseResponse (const juce::File& file);
-
-    // The state-tree property that holds the user file's full path while one was chosen.
-    static constexpr const char* customImpulseResponsePathProperty = "customImpulseResponsePath";
-
-    // The audio thread's per-block cabinet switch: drops a user file once "cabinet" moved away
-    // from its value at loading time, and requests the built-in cabinet "cabinet" names when due.
-    void switchCabinetForBlock() noexcept;
-    // The same switch made by preparation just before the convolution is prepared, so that a
-    // cabinet already due plays from the first block.
-    void handDueCabinetToConvolution();
-    void requestPendingUserImpulseResponse() noexcept;
 
     // Takes and clears the clip flag in one atomic exchange.
     bool consumeClipFlag() noexcept;
@@ -89,43 +76,22 @@ public:
     // The chain's stages and states, read-only, for tests and benchmarks.
     const marvok::dsp::AmpChain& getChain() const noexcept { return chain; }
 
-    // Where the cabinet library's impulse-response requests go (one thread at a time).
+    // Where the cabinet selector's impulse-response requests go (one thread at a time).
     juce::dsp::Convolution& getCabinetConvolution() noexcept { return chain.getCabinetConvolution(); }
 
     int currentProgram = 0;
 
-    std::atomic<int> loadedCabinetIndex { 1 };
-    std::atomic<int> customIrCabinetIndex { 1 };
-    std::atomic<bool> customIrActive { false };
     std::atomic<bool> outputClipped { false };
-
-    //==============================================================================
-    // Cabinet request plumbing (see CabinetLibrary.cpp).
-    // The convolution's command queue takes requests from one thread at a time; this flag
-    // is that guard. The audio thread only ever tries it.
-    std::atomic_flag impulseResponseRequestGuard = ATOMIC_FLAG_INIT;
-    // Counts the impulse-response requests made (a user file's when it is accepted, though its
-    // samples reach the convolution with the next block), so tests can see them.
-    std::atomic<int> impulseResponseRequestCount { 0 };
-    // The latest request: a built-in cabinet index, or one of these two values.
-    static constexpr int noImpulseResponseRequest = -1, userImpulseResponseRequest = 4;
-    std::atomic<int> lastImpulseResponseRequest { noImpulseResponseRequest };
-    // Blocks whose switch found the guard held by another thread and left the cabinet due.
-    std::atomic<int> deferredCabinetSwitches { 0 };
-
-    // A decoded user file waiting for the audio thread: once blocks run, only the audio thread
-    // talks to the convolution, since its processing pushes to the same single-producer queue.
-    // Touched only while holding impulseResponseRequestGuard.
-    struct PendingImpulseResponse
-    {
-        juce::AudioBuffer<float> samples;
-        double sampleRate = 0.0;
-        bool due = false;
-    };
-    PendingImpulseResponse pendingUserImpulseResponse;
 
 private:
     marvok::dsp::AmpChain chain;
+    marvok::ConvolutionSink cabinetRequests { chain.getCabinetConvolution() };
 
+public:
+    // Every change of the cabinet in use goes through here: menu, file chooser, programs,
+    // state restore and the audio thread's per-block switch.
+    marvok::CabinetSelector cabinetSelector { cabinetRequests, parameters, apvts };
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarvokAudioProcessor)
 };

@@ -11,9 +11,7 @@ void MarvokAudioProcessor::setCurrentProgram (int index)
         return;
 
     // A program names its built-in cabinet; any user file goes, even when "cabinet" keeps its value.
-    customIrActive = false;
-    loadedCabinetIndex = -1;
-    apvts.state.removeProperty (customImpulseResponsePathProperty, nullptr);
+    cabinetSelector.dropUserFile();
 
     // Written through the host-notifying path so that the host, its automation and the editor
     // follow.

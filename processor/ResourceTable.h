@@ -44,6 +44,12 @@ inline constexpr std::array<const char*, 4> cabinetResourceNames {
     all[12].name, all[13].name, all[14].name, all[15].name,
 };
 
+// The resource of built-in cabinet i, with i clamped to 0..3.
+constexpr const char* cabinetResourceName (int cabinetIndex) noexcept
+{
+    return cabinetResourceNames[cabinetIndex < 0 ? 0 : (cabinetIndex > 3 ? 3 : (std::size_t) cabinetIndex)];
+}
+
 inline constexpr const char* knobStrip = all[2].name;
 inline constexpr const char* fullBackground = all[0].name;
 inline constexpr const char* reducedBackground = all[1].name;

@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::Identifier customImpulseResponsePathId { MarvokAudioProcessor::customImpulseResponsePathProperty };
+const juce::Identifier customImpulseResponsePathId { marvok::CabinetSelector::pathProperty };
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
 
@@ -180,25 +180,16 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     const auto path = apvts.state.getProperty (customImpulseResponsePathId).toString();
 
-    if (path.isNotEmpty())
+    // Either way the next block requests the cabinet the restored state names, even one that
+    // is playing. A relative path would be resolved against the host's working directory: not the
+    // file saved. An empty one records no file; left in place, the menu would take it for one.
+    if (path.isEmpty())
     {
-        // A relative path would be resolved against the host's working directory: not the file saved.
-        const auto restoredFile = juce::File::isAbsolutePath (path) && loadCustomImpulseResponse (juce::File (path));
-
-        if (! restoredFile)
-        {
-            customIrActive = false;
-            loadedCabinetIndex = -1;
-            apvts.state.removeProperty (customImpulseResponsePathId, nullptr);
-            juce::Logger::writeToLog ("Marvok: could not restore custom WAV impulse response: " + path);
-        }
+        cabinetSelector.dropUserFile();
     }
-    else
+    else if (! (juce::File::isAbsolutePath (path) && cabinetSelector.acceptUserFile (juce::File (path))))
     {
-        customIrActive = false;
-        // An empty path records no file; left in place, the menu would take it for one in use.
-        apvts.state.removeProperty (customImpulseResponsePathId, nullptr);
+        cabinetSelector.dropUserFile();
+        juce::Logger::writeToLog ("Marvok: could not restore custom WAV impulse response: " + path);
     }
-
-    loadedCabinetIndex = -1;
 }

@@ -107,14 +107,15 @@ TEST (OptionsMenu, CabinetItemsSelectTheBuiltInCabinet)
 {
     EditorRig rig;
     auto& p = rig.processor;
-    // The cabinet already ticked is selected again too: every choice goes through
-    // selectBuiltInCabinet, which marks the cabinet as not yet loaded.
+    // The cabinet already ticked is selected again too: every choice goes through the cabinet
+    // selector, which marks the cabinet as not yet loaded.
     for (int index : { 2, 0, 3, 3, 1 })
     {
-        p.loadedCabinetIndex = 7;
+        p.cabinetSelector.switchForBlock();
+        ASSERT_NE (p.cabinetSelector.view().loadedCabinetIndex, -1);
         rig.editor->handleMenuResult (100 + index);
         EXPECT_EQ (p.getParameterValue (id::cabinet), (float) index);
-        EXPECT_EQ (p.loadedCabinetIndex.load(), -1);
+        EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
         EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, index, {}, false));
     }
 }
@@ -164,7 +165,7 @@ TEST_F (ChooserTest, AcceptedFileIsShownInTheMenuAndUntilACabinetIsChosen)
     rig.editor->handleChosenImpulseResponseFile (file);
     marvok::editortest::pumpMessages();
     EXPECT_TRUE (marvok::editortest::openAlerts().empty());
-    EXPECT_EQ (rig.processor.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString(),
+    EXPECT_EQ (rig.processor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty).toString(),
                file.getFullPathName());
     EXPECT_EQ (menuRows (*rig.editor), expectedRows ({ true, false, false, true, true }, -1, "My Room.wav", false));
 
@@ -194,8 +195,8 @@ TEST_F (ChooserTest, RejectedFileShowsOneWarningAndKeepsTheCabinet)
         EXPECT_EQ (alerts[0].buttons, juce::StringArray ("OK"));
         marvok::editortest::closeAlerts();
 
-        EXPECT_TRUE (rig.processor.customIrActive.load());
-        EXPECT_EQ (rig.processor.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty)
+        EXPECT_TRUE (rig.processor.cabinetSelector.view().customIrActive);
+        EXPECT_EQ (rig.processor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty)
                        .toString(),
                    accepted.getFullPathName());
     }
@@ -204,14 +205,17 @@ TEST_F (ChooserTest, RejectedFileShowsOneWarningAndKeepsTheCabinet)
 TEST_F (ChooserTest, CancelledChooserChangesNothing)
 {
     const auto stateBefore = rig.processor.apvts.copyState().toXmlString();
-    const auto requestsBefore = rig.processor.impulseResponseRequestCount.load();
+    const auto selectionBefore = rig.processor.cabinetSelector.view();
     juce::FileChooser neverShown ("Load custom impulse response", {}, "*.wav");
     rig.editor->handleChosenImpulseResponse (neverShown);
     rig.editor->handleChosenImpulseResponseFile (juce::File());
     marvok::editortest::pumpMessages();
     EXPECT_TRUE (marvok::editortest::openAlerts().empty());
     EXPECT_EQ (rig.processor.apvts.copyState().toXmlString(), stateBefore);
-    EXPECT_EQ (rig.processor.impulseResponseRequestCount.load(), requestsBefore);
+    const auto selection = rig.processor.cabinetSelector.view();
+    EXPECT_EQ (selection.customIrActive, selectionBefore.customIrActive);
+    EXPECT_EQ (selection.loadedCabinetIndex, selectionBefore.loadedCabinetIndex);
+    EXPECT_FALSE (selection.userFileWaiting);
 }
 
 TEST_F (ChooserTest, ReopeningReplacesTheChooserAndClosingTheEditorWithItOpenIsSafe)

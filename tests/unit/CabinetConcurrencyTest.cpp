@@ -1,10 +1,10 @@
 #include "CabinetTestFiles.h"
 #include "ChainTestRig.h"
+#include "RecordingSink.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using namespace marvok::test;
@@ -49,19 +49,6 @@ private:
     std::thread thread;
 };
 
-template <typename Condition>
-bool waitUntil (Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
-}
-
 // After the threads stop, one more block must leave the selection settled.
 void expectSettled (ChainRig& rig)
 {
@@ -69,15 +56,16 @@ void expectSettled (ChainRig& rig)
     block.clear();
     rig.process (block);
     const int cabinet = (int) rig->getParameterValue (marvok::params::id::cabinet);
-    EXPECT_FALSE (rig->pendingUserImpulseResponse.due);
-    if (rig->customIrActive)
+    const auto selection = rig->cabinetSelector.view();
+    EXPECT_FALSE (selection.userFileWaiting);
+    if (selection.customIrActive)
     {
-        EXPECT_EQ (rig->loadedCabinetIndex, -1);
-        EXPECT_EQ (rig->customIrCabinetIndex, cabinet);
+        EXPECT_EQ (selection.loadedCabinetIndex, -1);
+        EXPECT_EQ (selection.customIrCabinetIndex, cabinet);
     }
     else
     {
-        EXPECT_EQ (rig->loadedCabinetIndex, cabinet);
+        EXPECT_EQ (selection.loadedCabinetIndex, cabinet);
     }
 }
 
@@ -94,42 +82,42 @@ TEST (CabinetConcurrency, LoadsAndSelectionsWhileTheAudioThreadSwitches)
     int operations = 0;
     for (; operations < 300 || audio.blocks < 2000; ++operations)
     {
-        ASSERT_TRUE (rig->loadCustomImpulseResponse (files[operations % 2]));
+        ASSERT_TRUE (rig->cabinetSelector.acceptUserFile (files[operations % 2]));
         if (operations % 3 == 0)
-            rig->selectBuiltInCabinet (operations % 4);
+            rig->cabinetSelector.selectBuiltIn (operations % 4);
         std::this_thread::yield();
     }
     audio.stop();
-
-    // Every accepted file and every block that found a new built-in cabinet made one request.
-    EXPECT_GE (rig->impulseResponseRequestCount, 1 + operations);
     expectSettled (rig);
 }
 
-// While another thread holds the guard, as a loader does for the moment of its request, blocks
-// go on: each switch returns at once, counts itself deferred and leaves the cabinet due.
+// Another thread holds the guard for as long as its request takes (here one the sink holds up):
+// the audio thread's switch returns at once and asks for nothing; the next one does its work.
 TEST (CabinetConcurrency, AudioThreadNeverWaitsForTheGuard)
 {
-    ChainRig rig;
-    rig.prepare (48000.0, 64);
-    rig.set ("cabinet", 3.0f);
-    AudioThread audio (rig);
-
-    while (rig->impulseResponseRequestGuard.test_and_set (std::memory_order_acquire))
+    SelectorRig rig;
+    std::atomic<bool> inside { false }, release { false };
+    rig.sink.whileRequesting = [&] {
+        inside = true;
+        while (! release)
+            std::this_thread::yield();
+    };
+    setCabinet (rig.processor, 3.0f);
+    std::thread preparation ([&] { rig.selector.switchBeforePreparation(); });
+    while (! inside)
         std::this_thread::yield();
-    audio.start (false);
 
-    const bool blocksWentOn = waitUntil ([&] { return audio.blocks >= 50; });
-    const int deferred = rig->deferredCabinetSwitches;
-    const int loaded = rig->loadedCabinetIndex;
-    rig->impulseResponseRequestGuard.clear (std::memory_order_release);
+    setCabinet (rig.processor, 2.0f);
+    const bool switched = rig.selector.switchForBlock();
+    const auto requestsWhileHeld = rig.sink.requests.size();
+    release = true;
+    preparation.join();
+    rig.sink.whileRequesting = [] {};
 
-    ASSERT_TRUE (blocksWentOn) << "the audio thread waited for the guard";
-    EXPECT_GE (deferred, 50);
-    EXPECT_EQ (loaded, 1) << "cabinet 3 stays due while the guard is held";
-
-    EXPECT_TRUE (waitUntil ([&] { return rig->loadedCabinetIndex == 3; }));
-    audio.stop();
-    EXPECT_EQ (rig->lastImpulseResponseRequest, 3);
+    EXPECT_FALSE (switched);
+    EXPECT_EQ (requestsWhileHeld, 1u) << "only the held request";
+    EXPECT_TRUE (rig.selector.switchForBlock());
+    EXPECT_EQ (rig.sink.requests, (std::vector<int> { 3, 2 }));
 }
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "CabinetTestFiles.h"
+#include "RecordingSink.h"
 #include "processor/UserImpulseResponse.h"
 
 #include <gtest/gtest.h>
@@ -94,13 +95,13 @@ TEST_F (CabinetUserFiles, RejectedFilesChangeNothing)
         SCOPED_TRACE (rejection.name);
         MarvokAudioProcessor p;
         setCabinet (p, 2.0f);
-        ASSERT_TRUE (p.loadCustomImpulseResponse (inUse));
+        ASSERT_TRUE (p.cabinetSelector.acceptUserFile (inUse));
         setCabinet (p, 3.0f);
         const auto before = CabinetSelection::of (p);
 
-        EXPECT_FALSE (p.loadCustomImpulseResponse (rejection.make (scratch)));
+        EXPECT_FALSE (p.cabinetSelector.acceptUserFile (rejection.make (scratch)));
         EXPECT_EQ (CabinetSelection::of (p), before);
-        EXPECT_EQ (p.pendingUserImpulseResponse.samples.getNumSamples(), 400);
+        EXPECT_EQ (p.cabinetSelector.view().userFileFrames, 400);
     }
 }
 
@@ -129,16 +130,17 @@ TEST_F (CabinetUserFiles, ReadableFilesAreDecodedToTheirFirstChannel)
         const auto file = scratch / c.fileName;
         writeWav (file, samples, c.sampleRate, c.bits);
 
-        MarvokAudioProcessor p;
-        ASSERT_TRUE (p.loadCustomImpulseResponse (file));
-        const auto& pending = p.pendingUserImpulseResponse;
-        EXPECT_EQ (pending.sampleRate, c.sampleRate);
-        ASSERT_EQ (pending.samples.getNumChannels(), 1);
-        ASSERT_EQ (pending.samples.getNumSamples(), c.frames);
+        SelectorRig rig;
+        ASSERT_TRUE (rig.selector.acceptUserFile (file));
+        ASSERT_TRUE (rig.selector.switchForBlock());
+        const auto& handedOver = rig.sink.lastUserFile;
+        EXPECT_EQ (rig.sink.lastUserFileRate, c.sampleRate);
+        ASSERT_EQ (handedOver.getNumChannels(), 1);
+        ASSERT_EQ (handedOver.getNumSamples(), c.frames);
         const float step = c.bits == 8 ? 1.0f / 64.0f : 1.0e-3f;
         for (int i = 0; i < c.frames; i += 7)
-            ASSERT_NEAR (pending.samples.getSample (0, i), samples.getSample (0, i), step) << i;
-        EXPECT_EQ (p.apvts.state[MarvokAudioProcessor::customImpulseResponsePathProperty].toString(),
+            ASSERT_NEAR (handedOver.getSample (0, i), samples.getSample (0, i), step) << i;
+        EXPECT_EQ (rig.processor.apvts.state[marvok::CabinetSelector::pathProperty].toString(),
                    file.getFullPathName());
     }
 }

@@ -1,4 +1,5 @@
 #include "CabinetTestFiles.h"
+#include "support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -75,32 +76,43 @@ void writeRawWav (const juce::File& file, const RawWavHeader& h, int dataBytes)
 
 void setCabinet (MarvokAudioProcessor& p, float plainValue)
 {
-    auto* cabinet = &p.parameters[marvok::params::id::cabinet];
-    cabinet->setValueNotifyingHost (cabinet->convertTo0to1 (plainValue));
+    setPlain (p, params::id::cabinet, plainValue);
+}
+
+juce::File useUserFile (MarvokAudioProcessor& p)
+{
+    static const ScratchDirectory scratch;
+    static const auto file = writeWav (scratch / "in use.wav", 256);
+    EXPECT_TRUE (p.cabinetSelector.acceptUserFile (file));
+    return file;
+}
+
+CabinetSelection CabinetSelection::of (const CabinetSelector& selector, const juce::ValueTree& state)
+{
+    const auto view = selector.view();
+    return { view.customIrActive,
+             view.loadedCabinetIndex,
+             view.customIrCabinetIndex,
+             state.hasProperty (CabinetSelector::pathProperty),
+             state.getProperty (CabinetSelector::pathProperty).toString(),
+             view.userFileWaiting };
 }
 
 CabinetSelection CabinetSelection::of (const MarvokAudioProcessor& p)
 {
-    return { p.customIrActive.load(),
-             p.loadedCabinetIndex.load(),
-             p.customIrCabinetIndex.load(),
-             p.apvts.state.hasProperty (MarvokAudioProcessor::customImpulseResponsePathProperty),
-             p.apvts.state.getProperty (MarvokAudioProcessor::customImpulseResponsePathProperty).toString(),
-             p.impulseResponseRequestCount.load(),
-             p.lastImpulseResponseRequest.load(),
-             p.pendingUserImpulseResponse.due };
+    return of (p.cabinetSelector, p.apvts.state);
 }
 
 bool CabinetSelection::operator== (const CabinetSelection& o) const
 {
-    return active == o.active && loaded == o.loaded && customIndex == o.customIndex && hasPath == o.hasPath && path == o.path
-           && requests == o.requests && lastRequest == o.lastRequest && userFileDue == o.userFileDue;
+    return active == o.active && loaded == o.loaded && customIndex == o.customIndex && hasPath == o.hasPath
+           && path == o.path && userFileWaiting == o.userFileWaiting;
 }
 
 std::ostream& operator<< (std::ostream& out, const CabinetSelection& s)
 {
-    return out << "{active " << s.active << ", loaded " << s.loaded << ", customIndex " << s.customIndex
-               << ", path " << (s.hasPath ? "\"" + s.path + "\"" : juce::String ("absent")).toStdString() << ", requests " << s.requests << ", last " << s.lastRequest
-               << ", userFileDue " << s.userFileDue << "}";
+    return out << "{active " << s.active << ", loaded " << s.loaded << ", customIndex " << s.customIndex << ", path "
+               << (s.hasPath ? "\"" + s.path + "\"" : juce::String ("absent")).toStdString() << ", userFileWaiting "
+               << s.userFileWaiting << "}";
 }
 } // namespace marvok::test

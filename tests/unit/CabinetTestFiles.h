@@ -42,6 +42,9 @@ void writeRawWav (const juce::File& file, const RawWavHeader& header, int dataBy
 // Sets "cabinet" as the host would, by its plain value.
 void setCabinet (MarvokAudioProcessor& p, float plainValue);
 
+// Makes a short user file the cabinet in use, as the file chooser does; returns it.
+juce::File useUserFile (MarvokAudioProcessor& p);
+
 // The cabinet selection as tests compare it.
 struct CabinetSelection
 {
@@ -50,10 +53,9 @@ struct CabinetSelection
     int customIndex;
     bool hasPath;
     juce::String path;
-    int requests;
-    int lastRequest;
-    bool userFileDue;
+    bool userFileWaiting;
 
+    static CabinetSelection of (const CabinetSelector& selector, const juce::ValueTree& state);
     static CabinetSelection of (const MarvokAudioProcessor& p);
     bool operator== (const CabinetSelection& other) const;
 };

@@ -63,7 +63,7 @@ TEST (ChainCabinet, UnitImpulseResponseNullsAgainstTheBypassAtTheSameLatency)
     quiet (bypassed);
     bypassed.set ("cabBypass", 1).prepare (48000.0, 256);
     convolved.prepare (48000.0, 256);
-    ASSERT_TRUE (convolved->loadCustomImpulseResponse (temporary.getFile()));
+    ASSERT_TRUE (convolved->cabinetSelector.acceptUserFile (temporary.getFile()));
     ASSERT_TRUE (waitForImpulseResponseSize (convolved, 1, 256));
     // A new preparation keeps the response, installs it without a crossfade and clears the states.
     convolved.prepare (48000.0, 256);
@@ -85,46 +85,28 @@ TEST (ChainCabinet, UnitImpulseResponseNullsAgainstTheBypassAtTheSameLatency)
 // equals one whose convolution was handed that response directly before its preparation.
 TEST (ChainCabinet, CabinetDueAtPreparationIsTheResponseOfTheFirstBlock)
 {
-    using Convolution = juce::dsp::Convolution;
     const ScratchDirectory scratch;
     const auto userFile = writeWav (scratch / "due.wav", 3000, 44100.0);
 
-    // The direct reference: the response goes straight to the convolution, and the selection
-    // says it is settled, so no block asks for anything.
-    const auto builtInDirectly = [] (int cabinet) {
-        return [cabinet] (MarvokAudioProcessor& p) {
-            p.loadBuiltInCabinet (cabinet);
-            p.loadedCabinetIndex = cabinet;
-        };
-    };
-    const auto userFileDirectly = [userFile] (MarvokAudioProcessor& p) {
-        p.getCabinetConvolution().loadImpulseResponse (userFile, Convolution::Stereo::no, Convolution::Trim::yes, 0,
-                                                  Convolution::Normalise::yes);
-        p.customIrActive = true;
-        p.loadedCabinetIndex = -1;
-    };
-
     using Setup = std::function<void (ChainRig&)>;
-    const std::vector<std::tuple<const char*, Setup, std::function<void (MarvokAudioProcessor&)>>> cases {
-        { "cabinet moved to 3", [] (ChainRig& rig) { rig.set ("cabinet", 3); }, builtInDirectly (3) },
-        { "program 5", [] (ChainRig& rig) { rig->setCurrentProgram (5); }, builtInDirectly (2) },
+    const std::vector<std::pair<const char*, Setup>> cases {
+        { "cabinet moved to 3", [] (ChainRig& rig) { rig.set ("cabinet", 3); } },
+        { "program 5", [] (ChainRig& rig) { rig->setCurrentProgram (5); } },
         // Program 4 keeps cabinet 1 but makes it due again.
-        { "program 4", [] (ChainRig& rig) { rig->setCurrentProgram (4); }, builtInDirectly (1) },
-        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->loadCustomImpulseResponse (userFile)); },
-          userFileDirectly },
+        { "program 4", [] (ChainRig& rig) { rig->setCurrentProgram (4); } },
+        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->cabinetSelector.acceptUserFile (userFile)); } },
     };
 
     const auto input = pluckedString (110.0f, 48000.0, 24000, 0.5f);
-    for (const auto& [name, setup, direct] : cases)
+    for (const auto& [name, setup] : cases)
     {
         SCOPED_TRACE (name);
         ChainRig due, reference;
         setup (due);
         setup (reference);
-        // Undo the reference's own request, then hand it the response directly.
-        reference->customIrActive = false;
-        reference->pendingUserImpulseResponse.due = false;
-        direct (*reference);
+        // The reference's switch hands the response to the convolution before preparation by
+        // hand, so its preparation finds nothing due.
+        ASSERT_TRUE (reference->cabinetSelector.switchForBlock());
 
         due.prepare (48000.0, 256);
         reference.prepare (48000.0, 256);

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "unit/CabinetTestFiles.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ TEST (ProcessorIdentity, BusesAreStereoInputAndOutput)
 TEST (ProcessorIdentity, MembersStartAsConstructed)
 {
     MarvokAudioProcessor p;
-    EXPECT_EQ (p.loadedCabinetIndex.load(), 1);
-    EXPECT_EQ (p.customIrCabinetIndex.load(), 1);
-    EXPECT_FALSE (p.customIrActive.load());
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, 1);
+    EXPECT_EQ (p.cabinetSelector.view().customIrCabinetIndex, 1);
+    EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
     EXPECT_FALSE (p.outputClipped.load());
     const auto& chain = p.getChain();
     EXPECT_EQ (chain.getSampleRate(), 44100.0f);
@@ -66,8 +67,8 @@ TEST (ProcessorIdentity, TwoInstancesShareNoState)
 {
     MarvokAudioProcessor a, b;
     a.parameters[marvok::params::id::drive].setValueNotifyingHost (1.0f);
-    a.customIrActive = true;
+    marvok::test::useUserFile (a);
     EXPECT_EQ (b.getParameterValue (marvok::params::id::drive), 18.0f);
-    EXPECT_FALSE (b.customIrActive.load());
+    EXPECT_FALSE (b.cabinetSelector.view().customIrActive);
     EXPECT_NE (&a.apvts.state, &b.apvts.state);
 }

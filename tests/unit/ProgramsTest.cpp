@@ -1,3 +1,4 @@
+#include "CabinetTestFiles.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorTestHelpers.h"
@@ -7,6 +8,7 @@
 #include <climits>
 
 using marvok::test::setPlain;
+using marvok::test::useUserFile;
 namespace id = marvok::params::id;
 
 namespace
@@ -51,14 +53,6 @@ struct WriteRecorder : juce::AudioProcessorParameter::Listener
     int gestures = 0;
 };
 
-// The cabinet state of a user file in use, as loading one leaves it.
-void pretendUserFile (MarvokAudioProcessor& p)
-{
-    p.apvts.state.setProperty (pathProperty, "/somewhere/cab.wav", nullptr);
-    p.customIrActive = true;
-    p.customIrCabinetIndex = juce::roundToInt (p.getParameterValue (id::cabinet));
-    p.loadedCabinetIndex = -1;
-}
 } // namespace
 
 TEST (Programs, NamesAndCount)
@@ -170,7 +164,7 @@ TEST (Programs, OutOfRangeIndicesChangeNothing)
     MarvokAudioProcessor p;
     p.setCurrentProgram (2);
     setPlain (p, id::drive, 33.0f);
-    pretendUserFile (p);
+    useUserFile (p);
     const auto tree = p.apvts.state.toXmlString();
 
     WriteRecorder recorder (p);
@@ -181,8 +175,8 @@ TEST (Programs, OutOfRangeIndicesChangeNothing)
     }
     EXPECT_TRUE (recorder.ids.empty());
     EXPECT_EQ (p.getParameterValue (id::drive), 33.0f);
-    EXPECT_TRUE (p.customIrActive);
-    EXPECT_EQ (p.loadedCabinetIndex, -1);
+    EXPECT_TRUE (p.cabinetSelector.view().customIrActive);
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
     EXPECT_EQ (p.apvts.state.toXmlString(), tree);
 }
 
@@ -191,16 +185,14 @@ TEST (Programs, UserFileIsDroppedAndTheProgramsCabinetRequested)
     // Program 4 uses cabinet 1, the value "cabinet" already has: the user file must still go.
     MarvokAudioProcessor p;
     ASSERT_EQ (p.getParameterValue (id::cabinet), 1.0f);
-    p.switchCabinetForBlock();
-    pretendUserFile (p);
-    const auto requests = p.impulseResponseRequestCount.load();
+    p.cabinetSelector.switchForBlock();
+    useUserFile (p);
 
     p.setCurrentProgram (4);
-    EXPECT_FALSE (p.customIrActive);
-    EXPECT_EQ (p.loadedCabinetIndex, -1);
+    EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
     EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
 
-    p.switchCabinetForBlock();
-    EXPECT_EQ (p.impulseResponseRequestCount, requests + 1);
-    EXPECT_EQ (p.loadedCabinetIndex, 1);
+    p.cabinetSelector.switchForBlock();
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, 1);
 }

@@ -33,10 +33,10 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
         MarvokAudioProcessor source;
         source.setCurrentProgram (5);
         states.push_back (save (source));
-        ASSERT_TRUE (source.loadCustomImpulseResponse (file));
+        ASSERT_TRUE (source.cabinetSelector.acceptUserFile (file));
         states.push_back (save (source));
         source.setCurrentProgram (1);
-        source.apvts.state.setProperty (MarvokAudioProcessor::customImpulseResponsePathProperty,
+        source.apvts.state.setProperty (marvok::CabinetSelector::pathProperty,
                                         (scratch / "gone.wav").getFullPathName(), nullptr);
         states.push_back (save (source));
     }
@@ -80,15 +80,15 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
     if ((operations - 1) % 4 == 3)
         expected.setCurrentProgram ((operations - 1) % 7);
     EXPECT_EQ (allPlainValues (*rig), allPlainValues (expected));
-    EXPECT_EQ (rig->customIrActive, expected.customIrActive);
+    EXPECT_EQ (rig->cabinetSelector.view().customIrActive, expected.cabinetSelector.view().customIrActive);
     EXPECT_EQ (rig->apvts.state.toXmlString(), expected.apvts.state.toXmlString());
 
     juce::AudioBuffer<float> block (2, 64);
     block.clear();
     rig.process (block);
     const int cabinet = juce::roundToInt (rig->getParameterValue (marvok::params::id::cabinet));
-    if (rig->customIrActive)
-        EXPECT_EQ (rig->customIrCabinetIndex, cabinet);
+    if (rig->cabinetSelector.view().customIrActive)
+        EXPECT_EQ (rig->cabinetSelector.view().customIrCabinetIndex, cabinet);
     else
-        EXPECT_EQ (rig->loadedCabinetIndex, cabinet);
+        EXPECT_EQ (rig->cabinetSelector.view().loadedCabinetIndex, cabinet);
 }

@@ -76,9 +76,9 @@ struct Snapshot
     explicit Snapshot (MarvokAudioProcessor& p)
         : values (allPlainValues (p)),
           tree (p.apvts.state.toXmlString()),
-          customIrActive (p.customIrActive),
-          loadedCabinetIndex (p.loadedCabinetIndex),
-          customIrCabinetIndex (p.customIrCabinetIndex)
+          customIrActive (p.cabinetSelector.view().customIrActive),
+          loadedCabinetIndex (p.cabinetSelector.view().loadedCabinetIndex),
+          customIrCabinetIndex (p.cabinetSelector.view().customIrCabinetIndex)
     {
     }
 
@@ -245,10 +245,8 @@ TEST (StateRestore, ContainerCases)
     {
         SCOPED_TRACE (c.name);
         MarvokAudioProcessor p;
-        p.apvts.state.setProperty (pathProperty, "/somewhere/cab.wav", nullptr);
-        p.customIrActive = true;
-        p.customIrCabinetIndex = 2;
-        p.loadedCabinetIndex = 3; // any value but -1, so that an accepted restore shows
+        setPlain (p, id::cabinet, 2.0f);
+        useUserFile (p); // so that an accepted restore shows by dropping it
         const Snapshot before (p);
 
         p.setStateInformation (c.block.getData(), c.size.value_or ((int) c.block.getSize()));
@@ -256,8 +254,8 @@ TEST (StateRestore, ContainerCases)
         if (c.accepted)
         {
             EXPECT_EQ (p.getParameterValue (id::drive), 7.0f);
-            EXPECT_FALSE (p.customIrActive);
-            EXPECT_EQ (p.loadedCabinetIndex, -1);
+            EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
+            EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
             EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
             EXPECT_EQ (p.apvts.state.getType().toString(), "PARAMETERS");
             EXPECT_EQ (xmlText (save (p)).find ("<parameters"), std::string::npos);
@@ -388,7 +386,7 @@ TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
 
     MarvokAudioProcessor source;
     setPlain (source, id::cabinet, 2.0f);
-    ASSERT_TRUE (source.loadCustomImpulseResponse (file));
+    ASSERT_TRUE (source.cabinetSelector.acceptUserFile (file));
     const auto block = save (source);
     EXPECT_EQ (savedPath (block), file.getFullPathName());
 
@@ -396,9 +394,9 @@ TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
     CapturedLog log;
     restore (p, block);
 
-    EXPECT_TRUE (p.customIrActive);
-    EXPECT_EQ (p.customIrCabinetIndex, 2);
-    EXPECT_EQ (p.loadedCabinetIndex, -1);
+    EXPECT_TRUE (p.cabinetSelector.view().customIrActive);
+    EXPECT_EQ (p.cabinetSelector.view().customIrCabinetIndex, 2);
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
     EXPECT_EQ (p.apvts.state[pathProperty].toString(), file.getFullPathName());
     EXPECT_TRUE (log.lines.isEmpty());
     EXPECT_EQ (save (p), block);
@@ -431,15 +429,14 @@ TEST_F (StateFiles, UnloadableUserFileFallsBackWithOneLogLine)
         const auto block = save (source);
 
         MarvokAudioProcessor p;
-        p.loadedCabinetIndex = 1;
-        p.customIrActive = true;
+        useUserFile (p);
         CapturedLog log;
         restore (p, block);
 
         EXPECT_EQ (p.getParameterValue (id::drive), 11.0f);
         EXPECT_EQ (p.getParameterValue (id::cabinet), 3.0f);
-        EXPECT_FALSE (p.customIrActive);
-        EXPECT_EQ (p.loadedCabinetIndex, -1);
+        EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
+        EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
         EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
         EXPECT_EQ (log.lines, juce::StringArray (logPrefix + path));
         EXPECT_EQ (xmlText (save (p)).find ("customImpulseResponsePath"), std::string::npos);
@@ -449,11 +446,11 @@ TEST_F (StateFiles, UnloadableUserFileFallsBackWithOneLogLine)
 TEST (StateRestore, EmptyPathRecordsNoUserFile)
 {
     MarvokAudioProcessor p;
-    p.customIrActive = true;
+    useUserFile (p);
     CapturedLog log;
     restore (p, container (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
     EXPECT_EQ (p.getParameterValue (id::drive), 3.0f);
-    EXPECT_FALSE (p.customIrActive);
+    EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
     EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
     EXPECT_TRUE (log.lines.isEmpty());
 }
@@ -464,24 +461,23 @@ TEST_F (StateFiles, UserFileDroppedByTheAudioThreadComesBackOnRestore)
 
     MarvokAudioProcessor p;
     setPlain (p, id::cabinet, 2.0f);
-    ASSERT_TRUE (p.loadCustomImpulseResponse (file));
+    ASSERT_TRUE (p.cabinetSelector.acceptUserFile (file));
     setPlain (p, id::cabinet, 0.0f);
-    p.switchCabinetForBlock();
-    ASSERT_FALSE (p.customIrActive) << "the block should have dropped the user file";
-    ASSERT_EQ (p.loadedCabinetIndex, 0);
+    p.cabinetSelector.switchForBlock();
+    ASSERT_FALSE (p.cabinetSelector.view().customIrActive) << "the block should have dropped the user file";
+    ASSERT_EQ (p.cabinetSelector.view().loadedCabinetIndex, 0);
 
     const auto block = save (p);
     EXPECT_EQ (savedPath (block), file.getFullPathName());
 
     restore (p, block);
-    EXPECT_TRUE (p.customIrActive);
-    EXPECT_EQ (p.customIrCabinetIndex, 0);
-    EXPECT_EQ (p.loadedCabinetIndex, -1);
+    EXPECT_TRUE (p.cabinetSelector.view().customIrActive);
+    EXPECT_EQ (p.cabinetSelector.view().customIrCabinetIndex, 0);
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
 
-    const auto requests = p.impulseResponseRequestCount.load();
-    p.switchCabinetForBlock();
-    EXPECT_TRUE (p.customIrActive) << "cabinet still has its value from loading time";
-    EXPECT_EQ (p.impulseResponseRequestCount, requests);
+    p.cabinetSelector.switchForBlock();
+    EXPECT_TRUE (p.cabinetSelector.view().customIrActive) << "cabinet still has its value from loading time";
+    EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1) << "no built-in cabinet was requested";
 }
 
 TEST_F (StateFiles, RestoreMakesTheNextBlockRequestTheBuiltInCabinet)
@@ -499,20 +495,18 @@ TEST_F (StateFiles, RestoreMakesTheNextBlockRequestTheBuiltInCabinet)
 
         MarvokAudioProcessor p;
         setPlain (p, id::cabinet, 2.0f);
-        p.switchCabinetForBlock();
+        p.cabinetSelector.switchForBlock();
         if (userFileInUse)
         {
-            ASSERT_TRUE (p.loadCustomImpulseResponse (file));
+            ASSERT_TRUE (p.cabinetSelector.acceptUserFile (file));
         }
-        p.switchCabinetForBlock();
-        const auto requests = p.impulseResponseRequestCount.load();
+        p.cabinetSelector.switchForBlock();
 
         restore (p, block);
-        EXPECT_FALSE (p.customIrActive);
-        EXPECT_EQ (p.loadedCabinetIndex, -1);
+        EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
+        EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, -1);
 
-        p.switchCabinetForBlock();
-        EXPECT_EQ (p.impulseResponseRequestCount, requests + 1);
-        EXPECT_EQ (p.loadedCabinetIndex, 2);
+        p.cabinetSelector.switchForBlock();
+        EXPECT_EQ (p.cabinetSelector.view().loadedCabinetIndex, 2) << "requested again";
     }
 }
