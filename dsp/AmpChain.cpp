@@ -11,7 +11,7 @@ int AmpChain::prepare (const juce::dsp::ProcessSpec& spec, const ChainParameters
     const int latency = oversampling.prepare (preparedSpec);
     cabinet.prepare (preparedSpec);
     output.prepare (preparedSpec, parameters);
-    preamp.prepare (spec.sampleRate, parameters);
+    preamp.prepare (spec.sampleRate, (int) spec.maximumBlockSize, parameters);
     noiseGate.prepare (currentSampleRate);
     return latency;
 }

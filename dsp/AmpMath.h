@@ -129,4 +129,32 @@ inline BiquadCoefficients depthPeakCoefficients (float depth, float oversampledR
     const float w = depthPeakAngle (oversampledRate);
     return depthPeakCoefficients (depth, sinf (w), cosf (w));
 }
+
+// Designs the depth peak only when the depth gain moved: while it is not ramping, once per block.
+class DepthPeakDesigner
+{
+public:
+    explicit DepthPeakDesigner (float oversampledRate) noexcept
+    {
+        const float w = depthPeakAngle (oversampledRate);
+        sinW = sinf (w);
+        cosW = cosf (w);
+    }
+
+    const BiquadCoefficients& design (float depth) noexcept
+    {
+        if (! designed || depth != designedDepth)
+        {
+            coefficients = depthPeakCoefficients (depth, sinW, cosW);
+            designedDepth = depth;
+            designed = true;
+        }
+        return coefficients;
+    }
+
+private:
+    float sinW = 0.0f, cosW = 1.0f, designedDepth = 0.0f;
+    bool designed = false;
+    BiquadCoefficients coefficients {};
+};
 } // namespace marvok::dsp

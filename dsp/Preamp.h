@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/ChainParameters.h"
+#include "dsp/PreampValues.h"
+#include "dsp/StageMajorPreamp.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,29 +11,6 @@
 // and peak, and presence. It owns its filter memories and the six smoothers that act in it.
 namespace marvok::dsp
 {
-using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-
-// One-pole coefficients of the preamp, all at the oversampled rate.
-struct PreampCoefficients
-{
-    float toneLow, toneMid, preampShelf, pedalSplit, pedalBandLow, pedalBandHigh, pedalTone, depthShelf, presence,
-        stageHighPass;
-};
-
-PreampCoefficients makePreampCoefficients (float oversampledRate, float odTone, int voicingRow) noexcept;
-
-// What the preamp needs of one block, computed once at its start.
-struct PreampBlockValues
-{
-    int factor = 2;
-    float oversampledRate = 88200.0f;
-    int voicingRow = 0;
-    PreampCoefficients coefficients {};
-    bool pedalOn = false;
-    float pedalDriveGain = 1.0f;
-    float pedalLevelGain = 1.0f;
-};
-
 // The block values for the chosen oversampling factor at the host rate: the voicing ("tightMode"
 // picks the "Tight" row whatever "mode" says), the coefficients and the pedal's gains.
 PreampBlockValues makePreampBlockValues (const ChainParameters& parameters, int factor, float hostRate) noexcept;
@@ -39,22 +18,16 @@ PreampBlockValues makePreampBlockValues (const ChainParameters& parameters, int 
 class Preamp
 {
 public:
-    // One channel's memories.
-    struct ChannelState
-    {
-        float pedalSplitState, pedalBandLowState, pedalBandHighState, pedalToneState, toneLowState, toneMidState,
-            preampShelfState;
-        float stageHighPassState[3]; // after stages 1, 2 and 3
-        float depthShelfState, depthPeakX1, depthPeakX2, depthPeakY1, depthPeakY2, presenceState;
-    };
+    using ChannelState = PreampChannelState;
 
     struct Smoothers
     {
         LinearSmoother inputGain, driveGain, midGain, trebleGain, presenceGain, depthGain;
     };
 
-    // Ramps of 0.02 s at the host rate, started at the knobs' present gains; memories cleared.
-    void prepare (double sampleRate, const ChainParameters& parameters) noexcept;
+    // Ramps of 0.02 s at the host rate, started at the knobs' present gains; memories cleared;
+    // the work arrays sized for blocks of up to maxBlockSize host samples.
+    void prepare (double sampleRate, int maxBlockSize, const ChainParameters& parameters);
 
     // New smoother targets, once per block.
     void setTargets (const ChainParameters& parameters) noexcept;
@@ -69,5 +42,22 @@ public:
 private:
     Smoothers smoothers;
     ChannelState channels[2] {};
+    StageMajorPreamp stages;
+};
+
+// The smoothers with the knob each one follows, in the order they are started and given targets.
+struct KnobBinding
+{
+    LinearSmoother Preamp::Smoothers::*smoother;
+    float ChainParameters::*knob;
+};
+
+inline constexpr KnobBinding preampKnobBindings[] {
+    { &Preamp::Smoothers::inputGain, &ChainParameters::input },
+    { &Preamp::Smoothers::driveGain, &ChainParameters::drive },
+    { &Preamp::Smoothers::midGain, &ChainParameters::mid },
+    { &Preamp::Smoothers::trebleGain, &ChainParameters::treble },
+    { &Preamp::Smoothers::presenceGain, &ChainParameters::presence },
+    { &Preamp::Smoothers::depthGain, &ChainParameters::depth },
 };
 } // namespace marvok::dsp

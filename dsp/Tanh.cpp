@@ -1,4 +1,5 @@
 #include "dsp/Tanh.h"
+#include "dsp/AmpMath.h"
 #include "dsp/TanhConstants.h"
 #include "dsp/TanhVectorForms.h"
 
@@ -120,10 +121,16 @@ void tanhScalarArray (const float* in, float* out, size_t n) noexcept
         out[i] = tanhdetail::tanhScalar (in[i]);
 }
 
+void saturateScalarArray (const float* in, float* out, size_t n, float gain) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = saturate (in[i], gain);
+}
+
 constexpr TanhForm allForms[] {
-    { "scalar", tanhScalarArray },
-    { "sse2", tanhdetail::tanhSse2 },
-    { "avx2", tanhdetail::tanhAvx2 },
+    { "scalar", tanhScalarArray, saturateScalarArray },
+    { "sse2", tanhdetail::tanhSse2, tanhdetail::saturateSse2 },
+    { "avx2", tanhdetail::tanhAvx2, tanhdetail::saturateAvx2 },
 };
 
 size_t availableFormCount() noexcept

@@ -16,6 +16,8 @@ struct TanhForm
     const char* name;
     // Writes tanh of in[0 .. n) to out[0 .. n); in and out may be the same array.
     void (*apply) (const float* in, float* out, size_t n) noexcept;
+    // The chain's saturation curve (saturate in AmpMath.h) with one gain over an array.
+    void (*saturate) (const float* in, float* out, size_t n, float gain) noexcept;
 };
 
 // The forms this processor can run, the plain scalar one first and the widest last.
@@ -32,4 +34,10 @@ const TanhForm& chosenTanhForm() noexcept;
 
 // tanh over an array with the chosen form.
 inline void tanh (const float* in, float* out, size_t n) noexcept { chosenTanhForm().apply (in, out, n); }
+
+// The saturation curve over an array with the chosen form.
+inline void saturate (const float* in, float* out, size_t n, float gain) noexcept
+{
+    chosenTanhForm().saturate (in, out, n, gain);
+}
 } // namespace marvok::dsp

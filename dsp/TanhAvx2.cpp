@@ -35,6 +35,7 @@ struct Avx2
     static I subInt (I a, I b) noexcept { return _mm256_sub_epi32 (a, b); }
     static I shiftLeft23 (I v) noexcept { return _mm256_slli_epi32 (v, 23); }
     static I greater (I a, I b) noexcept { return _mm256_cmpgt_epi32 (a, b); }
+    static I notBelowZero (F v) noexcept { return bits (_mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_GE_OQ)); }
     static I equal (I a, I b) noexcept { return _mm256_cmpeq_epi32 (a, b); }
 
     static I select (I mask, I a, I b) noexcept { return _mm256_blendv_epi8 (b, a, mask); }
@@ -43,4 +44,9 @@ struct Avx2
 } // namespace
 
 void tanhAvx2 (const float* in, float* out, size_t n) noexcept { tanhArray<Avx2> (in, out, n); }
+
+void saturateAvx2 (const float* in, float* out, size_t n, float gain) noexcept
+{
+    saturateArray<Avx2> (in, out, n, gain);
+}
 } // namespace marvok::dsp::tanhdetail

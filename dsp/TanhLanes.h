@@ -81,21 +81,45 @@ typename Ops::F tanhLanes (typename Ops::F x) noexcept
     return Ops::select (Ops::greater (n (tanhTinyBits), ix), tiny, z);
 }
 
-// tanh over an array, whole vectors first, then the rest in one zero-padded vector. (The rest
-// does not go to the scalar form: this file is compiled for one instruction set, and the code it
-// emits must not be shared with code that runs on any processor.)
+// The chain's asymmetric curve on each lane: y = x * gain, then tanh(y * 1.08) where x >= 0 and
+// tanh(y * 0.94) * 0.9 elsewhere, the sign tested on x.
 template <typename Ops>
-void tanhArray (const float* in, float* out, size_t count) noexcept
+typename Ops::F saturateLanes (typename Ops::F x, typename Ops::F gain) noexcept
+{
+    const auto y = Ops::mul (x, gain);
+    const auto positive = Ops::notBelowZero (x);
+    const auto t = tanhLanes<Ops> (Ops::select (positive, Ops::mul (y, Ops::set (1.08f)), Ops::mul (y, Ops::set (0.94f))));
+    return Ops::select (positive, t, Ops::mul (t, Ops::set (0.9f)));
+}
+
+// A lane function over an array, whole vectors first, then the rest in one zero-padded vector.
+// (The rest does not go to the scalar form: this file is compiled for one instruction set, and
+// the code it emits must not be shared with code that runs on any processor.)
+template <typename Ops, typename Lanes>
+void overArray (const float* in, float* out, size_t count, Lanes lanes) noexcept
 {
     size_t i = 0;
     for (; i + Ops::width <= count; i += Ops::width)
-        Ops::store (out + i, tanhLanes<Ops> (Ops::load (in + i)));
+        Ops::store (out + i, lanes (Ops::load (in + i)));
     if (i == count)
         return;
 
     float rest[Ops::width] {};
     std::memcpy (rest, in + i, (count - i) * sizeof (float));
-    Ops::store (rest, tanhLanes<Ops> (Ops::load (rest)));
+    Ops::store (rest, lanes (Ops::load (rest)));
     std::memcpy (out + i, rest, (count - i) * sizeof (float));
+}
+
+template <typename Ops>
+void tanhArray (const float* in, float* out, size_t count) noexcept
+{
+    overArray<Ops> (in, out, count, [] (typename Ops::F x) { return tanhLanes<Ops> (x); });
+}
+
+template <typename Ops>
+void saturateArray (const float* in, float* out, size_t count, float gain) noexcept
+{
+    const auto k = Ops::set (gain);
+    overArray<Ops> (in, out, count, [k] (typename Ops::F x) { return saturateLanes<Ops> (x, k); });
 }
 } // namespace marvok::dsp::tanhdetail

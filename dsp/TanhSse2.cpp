@@ -34,6 +34,7 @@ struct Sse2
     static I subInt (I a, I b) noexcept { return _mm_sub_epi32 (a, b); }
     static I shiftLeft23 (I v) noexcept { return _mm_slli_epi32 (v, 23); }
     static I greater (I a, I b) noexcept { return _mm_cmpgt_epi32 (a, b); }
+    static I notBelowZero (F v) noexcept { return bits (_mm_cmpge_ps (v, _mm_setzero_ps())); }
     static I equal (I a, I b) noexcept { return _mm_cmpeq_epi32 (a, b); }
 
     static I select (I mask, I a, I b) noexcept { return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b)); }
@@ -42,4 +43,9 @@ struct Sse2
 } // namespace
 
 void tanhSse2 (const float* in, float* out, size_t n) noexcept { tanhArray<Sse2> (in, out, n); }
+
+void saturateSse2 (const float* in, float* out, size_t n, float gain) noexcept
+{
+    saturateArray<Sse2> (in, out, n, gain);
+}
 } // namespace marvok::dsp::tanhdetail

@@ -237,7 +237,7 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
         {
             auto parameters = withSettings (settings);
             marvok::dsp::Preamp preamp;
-            preamp.prepare (48000.0, parameters);
+            preamp.prepare (48000.0, 96, parameters);
             PlainChain plain (parameters, 48000.0);
 
             const int factor = 2 << settings.factorIndex;

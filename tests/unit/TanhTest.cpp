@@ -1,7 +1,10 @@
+#include "dsp/AmpMath.h"
 #include "dsp/Tanh.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -34,5 +37,28 @@ TEST (Tanh, EveryFormHandlesShortTailsAndWorksInPlace)
             EXPECT_EQ (out[n], 42.0f) << form->name << " wrote past the end, n " << n;
         }
     }
+}
+TEST (Tanh, EveryFormSaturatesAsTheScalarCurve)
+{
+    // Bit patterns spread over the whole range, both signs, with the edges the sign test meets.
+    std::vector<float> in { 0.0f, -0.0f, 1e-40f, -1e-40f, INFINITY, -INFINITY, NAN, -NAN };
+    for (std::uint32_t pattern = 0; pattern < 0xfff00000u; pattern += 0x9e37)
+    {
+        float x;
+        std::memcpy (&x, &pattern, sizeof x);
+        in.push_back (x);
+    }
+
+    const auto forms = marvok::dsp::availableTanhForms();
+    std::vector<float> out (in.size());
+    for (const float gain : { 1.0f, 0.78f, 1.48f })
+        for (auto* form = forms.begin; form != forms.end; ++form)
+        {
+            form->saturate (in.data(), out.data(), in.size(), gain);
+            size_t mismatches = 0;
+            for (size_t i = 0; i < in.size(); ++i)
+                mismatches += sameBits (out[i], marvok::dsp::saturate (in[i], gain)) ? 0u : 1u;
+            EXPECT_EQ (mismatches, 0u) << form->name << " at gain " << gain;
+        }
 }
 } // namespace
