@@ -1,7 +1,7 @@
 #include "processor/PluginProcessor.h"
+#include "processor/XmlScreen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -10,77 +10,6 @@ namespace
 const juce::Identifier customImpulseResponsePathId { marvok::CabinetSelector::pathProperty };
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
-
-// A block we write holds 26 tags. JUCE's XML reader, the tree conversion and the element's
-// destructor each recurse once per nesting level, so a block nested some ten thousand deep
-// would overflow the host's stack. The number of '<' bounds the depth; this bound leaves room
-// for ten times our own tags and stays far below any thread's stack.
-constexpr std::ptrdiff_t maxMarkupTags = 256;
-
-bool startsWithDoctype (const char* text, const char* end)
-{
-    static constexpr char doctype[] = "<!doctype";
-    constexpr auto doctypeLength = sizeof (doctype) - 1;
-
-    if ((size_t) (end - text) < doctypeLength)
-        return false;
-
-    return std::equal (doctype, doctype + doctypeLength, text,
-                       [] (char expected, char actual) { return expected == std::tolower ((unsigned char) actual); });
-}
-
-bool endsWithTag (const char* text, const char* end)
-{
-    while (end != text && juce::CharacterFunctions::isWhitespace (end[-1]))
-        --end;
-
-    return end != text && end[-1] == '>';
-}
-
-// Screens the XML text exactly as getXmlFromBinary will take it: the bytes from offset 8, no more
-// than the stored length or the bytes present, up to the first zero byte, where its string ends.
-// These texts would crash or hang JUCE's reader, and none of them is a state we write:
-// - text that is not valid UTF-8: its reader steps over a lead byte's continuation bytes without
-//   looking at them, so a lead byte before the end steps past the string's terminator;
-// - text that does not end with a tag's '>', as a whole document does: a character reference
-//   such as "&#x1" cut off by the end makes the reader step past the terminator too;
-// - nesting deeper than the bound above;
-// - a document type declaration: JUCE expands the entities it declares recursively, and an
-//   entity that names itself recurses until the stack overflows;
-// - a processing instruction after the XML declaration: inside an element, JUCE's reader skips it
-//   while looking for the next tag, then steps back before it to read text, and loops for ever.
-bool isSafeToParse (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= 8)
-        return false;
-
-    const auto* bytes = static_cast<const char*> (data);
-    const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-
-    if (storedLength <= 0)
-        return false;
-
-    const auto* text = bytes + 8;
-    const auto* end = std::find (text, text + juce::jmin (sizeInBytes - 8, storedLength), '\0');
-
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)) || ! endsWithTag (text, end))
-        return false;
-
-    if (std::count (text, end, '<') > maxMarkupTags)
-        return false;
-
-    const auto* firstTag = std::find (text, end, '<');
-
-    for (const auto* tag = firstTag; tag != end; tag = std::find (tag + 1, end, '<'))
-    {
-        const auto laterProcessingInstruction = tag != firstTag && tag + 1 != end && tag[1] == '?';
-
-        if (laterProcessingInstruction || startsWithDoctype (tag, end))
-            return false;
-    }
-
-    return true;
-}
 
 // XML allows an attribute once per element. JUCE's reader keeps repeats and so does the tree,
 // but saving writes one of each, so the next save would not hold what was restored: such a text
@@ -156,7 +85,7 @@ void MarvokAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! isSafeToParse (data, sizeInBytes))
+    if (! marvok::state::isSafeToParse (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

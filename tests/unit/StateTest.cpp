@@ -17,20 +17,6 @@ namespace
 const juce::Identifier pathProperty { "customImpulseResponsePath" };
 const juce::String logPrefix { "Marvok: could not restore custom WAV impulse response: " };
 
-// A container written byte by byte, so that tests can give it any length field and text.
-juce::MemoryBlock container (const std::string& text, juce::int64 storedLength, bool terminator = true)
-{
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) (juce::uint32) storedLength);
-    out.write (text.data(), text.size());
-    if (terminator)
-        out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock container (const std::string& text) { return container (text, (juce::int64) text.size()); }
-
 std::string xmlText (const juce::MemoryBlock& block)
 {
     return std::string (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9);
@@ -211,34 +197,30 @@ TEST (StateRestore, ContainerCases)
     };
     const std::vector<Case> cases {
         { "valid block", valid, {}, true },
-        { "8 bytes with the right magic", container ("", 0, false), {}, false },
+        { "8 bytes with the right magic", stateContainer ("", 0, false), {}, false },
         { "a valid block passed as 8 bytes", valid, 8, false },
         { "a negative size", valid, -5, false },
         { "another magic", withBytes ({ { 3, '?' } }), {}, false },
-        { "N = 0", container (text, 0), {}, false },
+        { "N = 0", stateContainer (text, 0), {}, false },
         { "length bytes all 255", withBytes ({ { 4, 255 }, { 5, 255 }, { 6, 255 }, { 7, 255 } }), {}, false },
-        { "N = 2^31", container (text, 0x80000000LL), {}, false },
-        { "N far beyond the bytes present", container (text, 0x7fffffffLL), {}, true },
-        { "N beyond the bytes present, no terminator", container (text, (juce::int64) text.size() + 100, false), {}, true },
-        { "N cutting the text in half", container (text, (juce::int64) text.size() / 2), {}, false },
-        { "garbage after a zero inside N", container (text + std::string (1, '\0') + "<<<garbage", (juce::int64) text.size() + 11), {}, true },
-        { "lower-case root", container (lowerRoot), {}, true },
-        { "root tag without its last letter", container (shortRoot), {}, false },
-        { "another root", container ("<STATE><PARAM id=\"drive\" value=\"7\"/></STATE>"), {}, false },
-        { "text that is not XML", container ("PARAMETERS drive=7"), {}, false },
-        { "no element, only a declaration", container ("<?xml version=\"1.0\"?>"), {}, false },
-        { "nested 50000 deep", container (deep), {}, false },
-        { "an attribute given twice", container ("<PARAMETERS><PARAM id=\"depth\" id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
-        { "an attribute given twice deeper down", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"), {}, false },
-        { "an entity that expands into itself", container (selfEntity), {}, false },
-        { "a processing instruction inside the root", container ("<PARAMETERS><?x?>a<PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
-        // JUCE's reader would step over the terminator after this lead byte and read on beyond
-        // the string (ASan reports it).
-        { "a UTF-8 lead byte at the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf7"), {}, false },
-        { "a character reference cut off by the end", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>&#x1"), {}, false },
-        { "white space after the root", container (text + " \r\n\t"), {}, true },
-        { "a stray continuation byte", container ("<PARAMETERS><PARAM id=\"drive\" value=\"7\x80\"/></PARAMETERS>"), {}, false },
-        { "valid UTF-8 beyond ASCII", container ("<PARAMETERS n=\"\xc3\xa9\xf0\x9f\x8e\xb8\"><PARAM id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, true },
+        { "N = 2^31", stateContainer (text, 0x80000000LL), {}, false },
+        { "N far beyond the bytes present", stateContainer (text, 0x7fffffffLL), {}, true },
+        { "N beyond the bytes present, no terminator", stateContainer (text, (juce::int64) text.size() + 100, false), {}, true },
+        { "N cutting the text in half", stateContainer (text, (juce::int64) text.size() / 2), {}, false },
+        { "garbage after a zero inside N", stateContainer (text + std::string (1, '\0') + "<<<garbage", (juce::int64) text.size() + 11), {}, true },
+        { "lower-case root", stateContainer (lowerRoot), {}, true },
+        { "root tag without its last letter", stateContainer (shortRoot), {}, false },
+        { "another root", stateContainer ("<STATE><PARAM id=\"drive\" value=\"7\"/></STATE>"), {}, false },
+        { "text that is not XML", stateContainer ("PARAMETERS drive=7"), {}, false },
+        { "no element, only a declaration", stateContainer ("<?xml version=\"1.0\"?>"), {}, false },
+        { "nested 50000 deep", stateContainer (deep), {}, false },
+        { "an attribute given twice", stateContainer ("<PARAMETERS><PARAM id=\"depth\" id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
+        { "an attribute given twice deeper down", stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"), {}, false },
+        { "an entity that expands into itself", stateContainer (selfEntity), {}, false },
+        // Texts JUCE's reader would crash on, end to end; XmlScreenTest holds the screen's cases.
+        // This one makes the reader step over the terminator and read on (ASan reports it).
+        { "a UTF-8 lead byte at the end", stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf7"), {}, false },
+        { "white space after the root", stateContainer (text + " \r\n\t"), {}, true },
     };
 
     for (const auto& c : cases)
@@ -339,7 +321,7 @@ TEST (StateRestore, ValuesAreClampedSnappedAndNeverNaN)
         setAllNormalised (p, 0.5f);
         const auto state = "<PARAMETERS><PARAM id=\"" + std::string (c.id.text) + "\" value=\"" + c.text
                            + "\"/><PARAM id=\"odTone\" value=\"2\"/></PARAMETERS>";
-        restore (p, container (state));
+        restore (p, stateContainer (state));
         EXPECT_EQ (p.getParameterValue (id::odTone), 2.0f) << "the block was not taken";
         EXPECT_EQ (p.getParameterValue (c.id), c.expected);
         EXPECT_FALSE (std::isnan (p.parameters[c.id].getValue())) << "the host would see a NaN";
@@ -359,7 +341,7 @@ TEST (StateRestore, GarbageChildrenAndUnknownIdsAreIgnored)
                        + "<PARAM id=\"mid\" value=\"-4\"><PARAM id=\"bass\" value=\"5\"/></PARAM>"
                        + "<!-- a comment --><![CDATA[ <PARAM id=\"treble\" value=\"9\"/> ]]>"
                        + "<PARAM id=\"depth\" value=\"1\" extra=\"x\"/></PARAMETERS>";
-    restore (p, container (state));
+    restore (p, stateContainer (state));
 
     EXPECT_EQ (p.getParameterValue (id::mid), -4.0f);
     EXPECT_EQ (p.getParameterValue (id::depth), 1.0f);
@@ -448,7 +430,7 @@ TEST (StateRestore, EmptyPathRecordsNoUserFile)
     MarvokAudioProcessor p;
     useUserFile (p);
     CapturedLog log;
-    restore (p, container (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
+    restore (p, stateContainer (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
     EXPECT_EQ (p.getParameterValue (id::drive), 3.0f);
     EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
     EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));
