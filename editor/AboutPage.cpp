@@ -1,5 +1,6 @@
 #include "editor/AboutPage.h"
 #include "editor/BitmapControls.h"
+#include "editor/EditorLayout.h"
 #include "processor/ResourceTable.h"
 
 namespace
@@ -72,14 +73,16 @@ AboutPage::AboutPage()
 
 void AboutPage::resized()
 {
-    titleLabel.setBounds (155, 125, 475, 36);
-    descriptionLabel.setBounds (155, 170, 465, 125);
-    juceLogo.setBounds (155, 300, 36, 36);
-    middleLogo.setBounds (198, 300, 36, 36);
-    vstLogo.setBounds (241, 300, 48, 36);
-    channelButton.setBounds (655, 172, 82, 58);
-    channelLabel.setBounds (635, 232, 122, 24);
-    makerLogo.setBounds (632, 275, 128, 72);
+    namespace about = marvok::layout::about;
+    using marvok::layout::toRectangle;
+    titleLabel.setBounds (toRectangle (about::title));
+    descriptionLabel.setBounds (toRectangle (about::description));
+    juceLogo.setBounds (toRectangle (about::juceLogo));
+    middleLogo.setBounds (toRectangle (about::middleLogo));
+    vstLogo.setBounds (toRectangle (about::vstLogo));
+    channelButton.setBounds (toRectangle (about::channelButton));
+    channelLabel.setBounds (toRectangle (about::channelLabel));
+    makerLogo.setBounds (toRectangle (about::makerLogo));
 }
 
 void AboutPage::paint (juce::Graphics& g)
@@ -89,11 +92,12 @@ void AboutPage::paint (juce::Graphics& g)
     else
         g.fillAll (missingBackgroundColour);
 
-    const juce::Rectangle<float> panel { panelX, panelY, panelWidth, panelHeight };
+    namespace about = marvok::layout::about;
+    const auto panel = marvok::layout::toRectangle (about::panel).toFloat();
     g.setColour (panelFillColour);
-    g.fillRoundedRectangle (panel, panelCornerSize);
+    g.fillRoundedRectangle (panel, about::panelCornerSize);
     g.setColour (panelOutlineColour);
-    g.drawRoundedRectangle (panel, panelCornerSize, 1.0f);
+    g.drawRoundedRectangle (panel, about::panelCornerSize, 1.0f);
 }
 
 void AboutPage::openChannelPage()

@@ -17,10 +17,6 @@ public:
     // open when the editor closes refers to nothing that has gone.
     static void openChannelPage();
 
-    // The translucent panel behind the texts, in page pixels whatever the page's size.
-    static constexpr float panelX = 125.0f, panelY = 105.0f, panelWidth = 750.0f, panelHeight = 270.0f;
-    static constexpr float panelCornerSize = 12.0f;
-
     juce::Image background;
     juce::Label titleLabel;
     juce::Label descriptionLabel;

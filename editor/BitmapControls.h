@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ResourceTable.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Decodes the embedded image with this resource name. A name that is not embedded, or bytes
@@ -8,8 +10,9 @@ juce::Image loadBinaryImage (const char* resourceName);
 
 namespace marvok::filmstrip
 {
-inline constexpr int knobFrameSize = 80;
-inline constexpr int knobFrameCount = 101;
+inline constexpr int knobFrameSize = resources::knobFrame.height;
+inline constexpr int knobFrameCount = resources::knobFrameCount;
+static_assert (resources::knobFrame.width == knobFrameSize, "knob frames are square");
 
 // The film-strip frame for a slider position from 0 to 1: the nearest of the 101 frames,
 // halves away from zero, positions outside the range (and NaN) held to the end frames.

@@ -26,7 +26,7 @@ inline juce::Rectangle<int> toRectangle (Bounds b) { return { b.x, b.y, b.width,
 struct PanelLayout
 {
     int knobTop;
-    Bounds controlsButton, clipLed, powerButton;
+    Bounds optionsButton, clipLed, powerButton;
 };
 
 inline constexpr PanelLayout fullPanel { 422, { 115, 382, 35, 35 }, { 158, 386, 24, 24 }, { 103, 440, 40, 40 } };
@@ -36,6 +36,21 @@ inline juce::Rectangle<int> knobBounds (const PanelLayout& panel, size_t knob)
 {
     return { knobCentreX[knob] - knobSize / 2, panel.knobTop, knobSize, knobSize };
 }
+
+// The about page, in page pixels whatever the page's size: the translucent panel and what sits on it.
+namespace about
+{
+inline constexpr Bounds panel { 125, 105, 750, 270 };
+inline constexpr float panelCornerSize = 12.0f;
+inline constexpr Bounds title { 155, 125, 475, 36 };
+inline constexpr Bounds description { 155, 170, 465, 125 };
+inline constexpr Bounds juceLogo { 155, 300, 36, 36 };
+inline constexpr Bounds middleLogo { 198, 300, 36, 36 };
+inline constexpr Bounds vstLogo { 241, 300, 48, 36 };
+inline constexpr Bounds channelButton { 655, 172, 82, 58 };
+inline constexpr Bounds channelLabel { 635, 232, 122, 24 };
+inline constexpr Bounds makerLogo { 632, 275, 128, 72 };
+} // namespace about
 
 // The about page's back button: centred, a fixed distance above the bottom edge.
 inline constexpr int backButtonWidth = 132;

@@ -61,7 +61,7 @@ void MarvokAudioProcessorEditor::showOptionsMenu()
 {
     auto menu = buildOptionsMenu();
     juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&controlsButton),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
                         juce::ModalCallbackFunction::create ([safeThis] (int itemId) {
                             if (safeThis != nullptr)
                                 safeThis->handleMenuResult (itemId);

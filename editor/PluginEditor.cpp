@@ -9,7 +9,6 @@ namespace
 namespace res = marvok::resources;
 namespace layout = marvok::layout;
 
-constexpr int ledFrameSize = 64;
 const juce::Colour missingBackgroundColour { 0xff171513 };
 
 void setMenuColours (juce::LookAndFeel& lookAndFeel)
@@ -37,8 +36,10 @@ MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
       reducedBackground (loadBinaryImage (res::reducedBackground)),
       clipLedSprite (loadBinaryImage (res::clipLed)),
       knobLookAndFeel (loadBinaryImage (res::knobStrip)),
-      powerButton ("Power", loadBinaryImage (res::powerSwitch), 100, 100, true, false),
-      controlsButton ("Controls", loadBinaryImage (res::optionsButton), 35, 35, false, true)
+      powerButton ("Power", loadBinaryImage (res::powerSwitch), res::powerSwitchFrame.width,
+                   res::powerSwitchFrame.height, true, false),
+      optionsButton ("Controls", loadBinaryImage (res::optionsButton), res::optionsButtonFrame.width,
+                     res::optionsButtonFrame.height, false, true)
 {
     setMenuColours (menuLookAndFeel);
 
@@ -54,7 +55,7 @@ MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
     }
 
     addAndMakeVisible (powerButton);
-    addAndMakeVisible (controlsButton);
+    addAndMakeVisible (optionsButton);
 
     showClipLedFrame (false);
     clipLed.setTooltip ("Output clipping indicator");
@@ -63,8 +64,8 @@ MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
     powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         audioProcessor.apvts, marvok::params::id::powerEnabled.text, powerButton);
 
-    controlsButton.setTooltip ("Overdrive, cabinet, gate, tight mode and About");
-    controlsButton.onClick = [this] { showOptionsMenu(); };
+    optionsButton.setTooltip ("Overdrive, cabinet, gate, tight mode and About");
+    optionsButton.onClick = [this] { showOptionsMenu(); };
 
     aboutPage = std::make_unique<AboutPage>();
     addAndMakeVisible (*aboutPage);
@@ -104,7 +105,7 @@ void MarvokAudioProcessorEditor::resized()
 
     for (size_t i = 0; i < knobs.size(); ++i)
         knobs[i].setBounds (layout::knobBounds (panel, i));
-    controlsButton.setBounds (layout::toRectangle (panel.controlsButton));
+    optionsButton.setBounds (layout::toRectangle (panel.optionsButton));
     clipLed.setBounds (layout::toRectangle (panel.clipLed));
     powerButton.setBounds (layout::toRectangle (panel.powerButton));
     aboutPage->setBounds (getLocalBounds());
@@ -128,7 +129,8 @@ void MarvokAudioProcessorEditor::timerCallback()
 
 void MarvokAudioProcessorEditor::showClipLedFrame (bool lit)
 {
-    clipLed.setImage (clipLedSprite.getClippedImage ({ 0, lit ? ledFrameSize : 0, ledFrameSize, ledFrameSize }),
+    clipLed.setImage (clipLedSprite.getClippedImage ({ 0, lit ? res::clipLedFrame.height : 0, res::clipLedFrame.width,
+                                                    res::clipLedFrame.height }),
                       juce::RectanglePlacement::centred);
 }
 
@@ -140,7 +142,7 @@ void MarvokAudioProcessorEditor::showAboutPage (bool show)
     for (auto& knob : knobs)
         knob.setVisible (! show);
     powerButton.setVisible (! show);
-    controlsButton.setVisible (! show);
+    optionsButton.setVisible (! show);
 
     aboutPage->setVisible (show);
     backButton.setVisible (show);
@@ -152,7 +154,7 @@ void MarvokAudioProcessorEditor::showAboutPage (bool show)
     }
     if (reducedMode)
         setSize (layout::editorWidth, layout::reducedEditorHeight);
-    controlsButton.toFront (false);
+    optionsButton.toFront (false);
 }
 
 void MarvokAudioProcessorEditor::setReducedMode (bool reduced)

@@ -99,7 +99,7 @@ public:
     std::array<juce::Slider, 8> knobs;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 8> knobAttachments;
     SpriteToggleButton powerButton;
-    SpriteToggleButton controlsButton;
+    SpriteToggleButton optionsButton;
     juce::ImageComponent clipLed;
     bool clipLedLit = false;
     int clipHoldRemaining = 0;

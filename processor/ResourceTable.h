@@ -50,6 +50,20 @@ constexpr const char* cabinetResourceName (int cabinetIndex) noexcept
     return cabinetResourceNames[cabinetIndex < 0 ? 0 : (cabinetIndex > 3 ? 3 : (std::size_t) cabinetIndex)];
 }
 
+// One frame of a film strip or sprite: the full width, the height shared out among the frames.
+struct FrameSize
+{
+    int width, height;
+};
+
+constexpr FrameSize frameSizeOf (const Resource& image) noexcept { return { image.width, image.height / image.frames }; }
+
+inline constexpr FrameSize knobFrame = frameSizeOf (all[2]);
+inline constexpr int knobFrameCount = all[2].frames;
+inline constexpr FrameSize powerSwitchFrame = frameSizeOf (all[3]);
+inline constexpr FrameSize optionsButtonFrame = frameSizeOf (all[4]);
+inline constexpr FrameSize clipLedFrame = frameSizeOf (all[5]);
+
 inline constexpr const char* knobStrip = all[2].name;
 inline constexpr const char* fullBackground = all[0].name;
 inline constexpr const char* reducedBackground = all[1].name;

@@ -14,7 +14,7 @@ void expectPanelLayout (const Editor& e, int knobY, R controls, R led, R power)
 {
     for (size_t i = 0; i < e.knobs.size(); ++i)
         EXPECT_EQ (e.knobs[i].getBounds(), R (knobX[i], knobY, 56, 56)) << "knob " << i;
-    EXPECT_EQ (e.controlsButton.getBounds(), controls);
+    EXPECT_EQ (e.optionsButton.getBounds(), controls);
     EXPECT_EQ (e.clipLed.getBounds(), led);
     EXPECT_EQ (e.powerButton.getBounds(), power);
     EXPECT_EQ (e.aboutPage->getBounds(), e.getLocalBounds());
@@ -26,7 +26,7 @@ std::vector<juce::Component*> childOrder (Editor& e)
     std::vector<juce::Component*> order;
     for (auto& knob : e.knobs)
         order.push_back (&knob);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &e.powerButton, &e.controlsButton, &e.clipLed,
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &e.powerButton, &e.optionsButton, &e.clipLed,
                                                                         e.aboutPage.get(), &e.backButton })
         order.push_back (c);
     return order;
@@ -56,7 +56,7 @@ TEST (EditorWindow, OpensFullWithEveryChildInPlaceAndInOrder)
     EXPECT_EQ (e.getTimerInterval(), 33);
     EXPECT_EQ (e.backButton.getButtonText(), "Back to amplifier");
     EXPECT_EQ (e.clipLed.getTooltip(), "Output clipping indicator");
-    EXPECT_EQ (e.controlsButton.getTooltip(), "Overdrive, cabinet, gate, tight mode and About");
+    EXPECT_EQ (e.optionsButton.getTooltip(), "Overdrive, cabinet, gate, tight mode and About");
     EXPECT_EQ (e.backButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xdd302419));
     EXPECT_EQ (e.backButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xffffe8bf));
     EXPECT_EQ (e.menuLookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xffe7e7e7));
@@ -132,7 +132,7 @@ TEST (EditorWindow, AboutPageHidesThePanelControlsAndReordersTheTop)
         for (auto& knob : e.knobs)
             EXPECT_EQ (knob.isVisible(), visible);
         EXPECT_EQ (e.powerButton.isVisible(), visible);
-        EXPECT_EQ (e.controlsButton.isVisible(), visible);
+        EXPECT_EQ (e.optionsButton.isVisible(), visible);
         EXPECT_EQ (e.aboutPage->isVisible(), ! visible);
         EXPECT_EQ (e.backButton.isVisible(), ! visible);
         EXPECT_TRUE (e.clipLed.isVisible());
@@ -149,7 +149,7 @@ TEST (EditorWindow, AboutPageHidesThePanelControlsAndReordersTheTop)
         e.backButton.triggerClick();
         marvok::editortest::pumpMessages (20);
         panelVisible (true);
-        EXPECT_EQ (topChild(), &e.controlsButton);
+        EXPECT_EQ (topChild(), &e.optionsButton);
         // The about page still lies above the LED, the controls button above the page.
         EXPECT_GT (e.getIndexOfChildComponent (e.aboutPage.get()), e.getIndexOfChildComponent (&e.clipLed));
     }

@@ -135,7 +135,7 @@ TEST (OptionsMenu, WindowAndAboutItemsChangeTheView)
 
     e.handleMenuResult (1);
     EXPECT_TRUE (e.aboutPage->isVisible());
-    EXPECT_FALSE (e.controlsButton.isVisible());
+    EXPECT_FALSE (e.optionsButton.isVisible());
 }
 
 TEST (OptionsMenu, OtherResultsDoNothing)

@@ -1,6 +1,7 @@
 // The about page's backdrop: a dim, soft-focus "product shot" of the amplifier with its knobs in
 // place, darkened towards the edges so the page's translucent panel reads well over it.
 #include "editor/EditorLayout.h"
+#include "processor/ResourceTable.h"
 #include "tools/assetgen/Artwork.h"
 
 #include <array>
@@ -14,10 +15,11 @@ constexpr std::array<int, 8> knobFrames { 62, 45, 55, 40, 60, 50, 48, 35 };
 
 void placeControls (juce::Image& panel, float scale)
 {
-    const auto strip = drawKnobStrip (80, 101);
-    const auto power = drawPowerSwitch (100);
-    const auto led = drawClipLed (64);
-    const auto options = drawOptionsButton (35);
+    namespace res = marvok::resources;
+    const auto strip = drawKnobStrip (res::knobFrame.height, res::knobFrameCount);
+    const auto power = drawPowerSwitch (res::powerSwitchFrame.height);
+    const auto led = drawClipLed (res::clipLedFrame.height);
+    const auto options = drawOptionsButton (res::optionsButtonFrame.height);
     juce::Graphics g (panel);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
@@ -26,10 +28,10 @@ void placeControls (juce::Image& panel, float scale)
     };
     const auto& panelLayout = layout::fullPanel;
     for (size_t i = 0; i < layout::knobCentreX.size(); ++i)
-        draw (strip, layout::knobBounds (panelLayout, i), knobFrames[i] * 80, 80);
-    draw (power, layout::toRectangle (panelLayout.powerButton), 0, 100);
-    draw (led, layout::toRectangle (panelLayout.clipLed), 0, 64);
-    draw (options, layout::toRectangle (panelLayout.controlsButton), 0, 35);
+        draw (strip, layout::knobBounds (panelLayout, i), knobFrames[i] * res::knobFrame.height, res::knobFrame.height);
+    draw (power, layout::toRectangle (panelLayout.powerButton), 0, res::powerSwitchFrame.height);
+    draw (led, layout::toRectangle (panelLayout.clipLed), 0, res::clipLedFrame.height);
+    draw (options, layout::toRectangle (panelLayout.optionsButton), 0, res::optionsButtonFrame.height);
 }
 
 // Three box-blur passes in each direction: close to a Gaussian and cheap.

@@ -30,7 +30,7 @@ juce::Image drawImage (const Resource& r)
     namespace res = marvok::resources;
     using namespace marvok::assets;
     const juce::String name (r.name);
-    const auto frameHeight = r.height / r.frames;
+    const auto frameHeight = res::frameSizeOf (r).height;
     if (name == res::fullBackground)    return drawFullBackground (r.width, r.height);
     if (name == res::reducedBackground) return drawReducedBackground (r.width, r.height);
     if (name == res::aboutBackground)   return drawAboutBackground (r.width, r.height);

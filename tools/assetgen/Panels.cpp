@@ -26,7 +26,7 @@ struct PanelLayout
 PanelLayout fromEditorLayout (const layout::PanelLayout& editor, juce::Rectangle<float> faceplate, bool grille)
 {
     return { editor.knobTop, layout::toRectangle (editor.powerButton).toFloat(),
-             layout::toRectangle (editor.clipLed).toFloat(), layout::toRectangle (editor.controlsButton).toFloat(),
+             layout::toRectangle (editor.clipLed).toFloat(), layout::toRectangle (editor.optionsButton).toFloat(),
              faceplate, grille };
 }
 
