@@ -52,4 +52,19 @@ inline std::string chainName (const ChainSetting& setting, int factorIndex, int 
 {
     return std::string ("chain/") + setting.name + "/" + factorName (factorIndex) + "/" + blockName (blockSize);
 }
+
+// The chain's stages alone, with the chain's own (stage-major) preamp or with the sample-major
+// reference preamp the tests hold it to.
+enum class Preamp { stageMajor, reference };
+
+inline std::string stagesName (const ChainSetting& setting, int factorIndex, int blockSize, Preamp preamp)
+{
+    return std::string (preamp == Preamp::reference ? "stages_reference_preamp/" : "stages/") + setting.name + "/"
+           + factorName (factorIndex) + "/" + blockName (blockSize);
+}
+
+// tanh over an array of values, by the platform's tanhf or by one of the chain's forms.
+inline constexpr const char* platformTanh = "libm";
+
+inline std::string tanhFormName (const std::string& form) { return "tanh_per_value/" + form; }
 } // namespace marvok::bench

@@ -1,8 +1,9 @@
 #include "bench/BenchAudio.h"
 #include "bench/BenchNames.h"
 #include "bench/Registration.h"
+#include "processor/ImpulseResponseSink.h"
 #include "processor/PluginProcessor.h"
-
+#include "support/ReferenceChain.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -29,13 +30,19 @@ const FactoryPreset& findProgram (const char* name)
     throw std::invalid_argument (name);
 }
 
-void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int blockSize)
+// The setting's program (or the defaults) with the oversampling choice, in a processor's store.
+void applySetting (MarvokAudioProcessor& processor, const ChainSetting& setting, int factorIndex)
 {
-    MarvokAudioProcessor processor;
     if (setting.programName != nullptr)
         for (const auto& write : programWrites (findProgram (setting.programName)))
             setPlainValue (processor, write.parameter, write.value);
     setPlainValue (processor, params::id::oversampling, (float) factorIndex);
+}
+
+void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int blockSize)
+{
+    MarvokAudioProcessor processor;
+    applySetting (processor, setting, factorIndex);
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
@@ -59,6 +66,39 @@ void chain (benchmark::State& state, ChainSetting setting, int factorIndex, int 
     timeBlocks (state, processOneBlock, buffer, blockSize);
     state.SetLabel ("IR " + std::to_string (responseSize));
 }
+juce::dsp::Convolution& cabinetConvolution (dsp::AmpChain& chain) { return chain.getCabinetConvolution(); }
+juce::dsp::Convolution& cabinetConvolution (test::ReferenceChain& chain) { return chain.cabinet.getConvolution(); }
+
+// The chain's stages alone, without the processor around them, with built-in cabinet 1: the
+// chain itself (AmpChain) or the same stages with the sample-major reference preamp.
+template <typename Chain>
+void stages (benchmark::State& state, ChainSetting setting, int factorIndex, int blockSize)
+{
+    MarvokAudioProcessor store;
+    applySetting (store, setting, factorIndex);
+    const auto parameters = readChainParameters (store.parameters);
+
+    Chain chain;
+    chain.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels }, parameters);
+    auto& convolution = cabinetConvolution (chain);
+    ConvolutionSink (convolution).requestBuiltInCabinet (1);
+
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    SignalFeed feed;
+    const auto processOneBlock = [&]
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        feed.fill (buffer, blockSize);
+        chain.process (juce::dsp::AudioBlock<float> (buffer), parameters);
+    };
+    if (waitForImpulseResponse (convolution, blockSize, processOneBlock) <= 1)
+    {
+        state.SkipWithError ("no cabinet impulse response in use");
+        return;
+    }
+    timeBlocks (state, processOneBlock, buffer, blockSize);
+}
+
 } // namespace
 
 void registerChainBenchmarks()
@@ -66,6 +106,12 @@ void registerChainBenchmarks()
     for (const int blockSize : blockSizes)
         for (const auto& setting : chainSettings)
             for (int k = 0; k < numFactors; ++k)
+            {
                 benchmark::RegisterBenchmark (chainName (setting, k, blockSize).c_str(), chain, setting, k, blockSize);
+                benchmark::RegisterBenchmark (stagesName (setting, k, blockSize, Preamp::stageMajor).c_str(),
+                                              stages<dsp::AmpChain>, setting, k, blockSize);
+                benchmark::RegisterBenchmark (stagesName (setting, k, blockSize, Preamp::reference).c_str(),
+                                              stages<test::ReferenceChain>, setting, k, blockSize);
+            }
 }
 } // namespace marvok::bench

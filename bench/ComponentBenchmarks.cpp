@@ -1,8 +1,11 @@
 #include "bench/BenchAudio.h"
 #include "bench/BenchNames.h"
 #include "bench/Registration.h"
+#include "dsp/Tanh.h"
 
 #include <cmath>
+#include <math.h>
+#include <vector>
 
 // The framework objects the chain is built from, and its saturating curves, timed alone on the
 // same signal and block sizes as the chain: their sum is what the chain cannot go below.
@@ -131,10 +134,37 @@ void saturatingCurves (benchmark::State& state, int factorIndex, int callsPerSam
     }
     setAudioCounters (state, blockSize);
 }
+// tanh of 4096 independent values across the range the saturations see, per value: the
+// platform's tanhf called once per value, or one of the chain's forms over the whole array.
+void tanhPerValue (benchmark::State& state, const dsp::TanhForm* form)
+{
+    constexpr size_t count = 4096;
+    std::vector<float> in (count), out (count);
+    for (size_t i = 0; i < count; ++i)
+        in[i] = ((float) i / (float) count - 0.5f) * 8.0f;
+
+    for (auto _ : state)
+    {
+        if (form == nullptr)
+            for (size_t i = 0; i < count; ++i)
+                out[i] = tanhf (in[i]);
+        else
+            form->apply (in.data(), out.data(), count);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters[nsPerValue] = benchmark::Counter ((double) count * 1e-9, benchmark::Counter::kIsIterationInvariantRate
+                                                                                 | benchmark::Counter::kInvert);
+}
 } // namespace
 
 void registerComponentBenchmarks()
 {
+    benchmark::RegisterBenchmark (tanhFormName (platformTanh).c_str(), tanhPerValue, nullptr);
+    const auto forms = dsp::availableTanhForms();
+    for (auto* form = forms.begin; form != forms.end; ++form)
+        benchmark::RegisterBenchmark (tanhFormName (form->name).c_str(), tanhPerValue, form);
+
     for (const int blockSize : blockSizes)
     {
         for (int k = 0; k < numFactors; ++k)

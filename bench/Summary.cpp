@@ -1,6 +1,7 @@
 #include "bench/Summary.h"
 #include "bench/BenchAudio.h"
 #include "bench/BenchNames.h"
+#include "dsp/Tanh.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -14,6 +15,9 @@ namespace
 {
 constexpr double chainRatioTarget = 1.25;
 constexpr double convolutionTarget = 3.0; // ms/s at the summary block size
+// The stage-major chain against the reference, per oversampling choice (none at 4x).
+constexpr double preampRatioTargets[numFactors] { 0.5, 0.0, 0.3 };
+constexpr double tanhSpeedUpTarget = 6.0;
 
 std::string format (const char* pattern, double value)
 {
@@ -39,6 +43,11 @@ void SummaryReporter::ReportRuns (const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns (runs);
     for (const auto& run : runs)
     {
+        const auto perValue = run.counters.find (nsPerValue);
+        if (! run.error_occurred && perValue != run.counters.end()
+            && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+            nsPerValueMedians[run.run_name.function_name] = perValue->second.value;
+
         const auto counter = run.counters.find (cpuPerAudioSecond);
         if (run.error_occurred || counter == run.counters.end())
             continue;
@@ -141,10 +150,65 @@ void SummaryReporter::printRatios (std::ostream& out) const
     }
 }
 
+// The chain's stages with the stage-major preamp against the same stages with the sample-major
+// reference preamp, both timed in this run; and how many instances one core holds.
+void SummaryReporter::printPreampRatios (std::ostream& out) const
+{
+    out << "\nThe chain's stages against the same stages with the sample-major reference preamp, timed in this\n"
+           "run (ms/s); targets at block "
+        << summaryBlockSize << ": 2x <= " << format ("%.2f", preampRatioTargets[0]) << ", 8x <= "
+        << format ("%.2f", preampRatioTargets[2]) << " of the reference. Instances per core from the whole processBlock.\n"
+        << pad ("setting", 14) << pad ("factor", 7) << pad ("block", 6) << pad ("reference", 11) << pad ("chain", 9)
+        << pad ("ratio", 8) << pad ("processBlock", 13) << pad ("per core", 10) << "\n";
+    for (const int blockSize : blockSizes)
+        for (const auto& setting : chainSettings)
+            for (int k = 0; k < numFactors; ++k)
+            {
+                double reference = 0, stages = 0, whole = 0;
+                if (! (find (stagesName (setting, k, blockSize, Preamp::reference), reference)
+                       && find (stagesName (setting, k, blockSize, Preamp::stageMajor), stages)))
+                    continue;
+                const bool haveWhole = find (chainName (setting, k, blockSize), whole);
+                const double ratio = stages / reference;
+                out << pad (setting.name, 14) << pad (factorName (k), 7) << pad (std::to_string (blockSize), 6)
+                    << pad (format ("%.2f", reference), 11) << pad (format ("%.2f", stages), 9)
+                    << pad (format ("%.3f", ratio), 8) << pad (haveWhole ? format ("%.2f", whole) : "-", 13)
+                    << pad (haveWhole ? format ("%.1f", 1000.0 / whole) : "-", 10);
+                if (blockSize == summaryBlockSize && preampRatioTargets[(size_t) k] > 0)
+                    out << (ratio <= preampRatioTargets[(size_t) k] ? "meets" : "ABOVE");
+                out << "\n";
+            }
+}
+
+// Each tanh form per value against the platform's tanhf called once per value.
+void SummaryReporter::printTanhRatios (std::ostream& out) const
+{
+    const auto platform = nsPerValueMedians.find (tanhFormName (platformTanh));
+    if (platform == nsPerValueMedians.end())
+        return;
+    out << "\ntanh per value (ns) against the platform's tanhf call; target for the chosen form: >= "
+        << format ("%.0f", tanhSpeedUpTarget) << "x\n";
+    const auto forms = dsp::availableTanhForms();
+    for (auto* form = forms.begin; form != forms.end; ++form)
+    {
+        const auto found = nsPerValueMedians.find (tanhFormName (form->name));
+        if (found == nsPerValueMedians.end())
+            continue;
+        const double speedUp = platform->second / found->second;
+        out << pad (form->name, 8) << pad (format ("%.3f", found->second), 9) << pad (format ("%.2fx", speedUp), 9);
+        if (form == &dsp::chosenTanhForm())
+            out << "chosen, " << (speedUp >= tanhSpeedUpTarget ? "meets" : "BELOW");
+        out << "\n";
+    }
+    out << pad (platformTanh, 8) << format ("%.3f", platform->second) << "\n";
+}
+
 void SummaryReporter::printSummary (std::ostream& out) const
 {
     printCosts (out);
     printRatios (out);
+    printPreampRatios (out);
+    printTanhRatios (out);
 
     double conv = 0;
     if (find (convolutionName (summaryBlockSize), conv))

@@ -29,8 +29,11 @@ private:
                         double& msPerSecond) const;
     void printCosts (std::ostream& out) const;
     void printRatios (std::ostream& out) const;
+    void printPreampRatios (std::ostream& out) const;
+    void printTanhRatios (std::ostream& out) const;
 
     std::map<std::string, double> medians;
     std::map<std::string, double> singleRuns;
+    std::map<std::string, double> nsPerValueMedians;
 };
 } // namespace marvok::bench

@@ -29,6 +29,7 @@ struct Avx2
     static I truncate (F v) noexcept { return _mm256_cvttps_epi32 (v); }
     static F toFloat (I v) noexcept { return _mm256_cvtepi32_ps (v); }
 
+    static I orInt (I a, I b) noexcept { return _mm256_or_si256 (a, b); }
     static I andInt (I a, I b) noexcept { return _mm256_and_si256 (a, b); }
     static F xorBits (F a, I b) noexcept { return _mm256_xor_ps (a, _mm256_castsi256_ps (b)); }
     static I addInt (I a, I b) noexcept { return _mm256_add_epi32 (a, b); }

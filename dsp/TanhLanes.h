@@ -11,8 +11,15 @@
 // the file that instantiates it for one instruction set, with Ops in an unnamed namespace there.
 namespace marvok::dsp::tanhdetail
 {
+// Inlined into the array loops, so that its constants stay in registers across vectors.
+#if defined(__GNUC__)
+    #define MARVOK_TANH_INLINE inline __attribute__ ((always_inline))
+#else
+    #define MARVOK_TANH_INLINE inline
+#endif
+
 template <typename Ops>
-typename Ops::F tanhLanes (typename Ops::F x) noexcept
+MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
 {
     using F = typename Ops::F;
     using I = typename Ops::I;
@@ -51,23 +58,21 @@ typename Ops::F tanhLanes (typename Ops::F x) noexcept
     const F e = Ops::mul (hxs, Ops::div (Ops::sub (r1, t3), Ops::sub (f (6.0f), Ops::mul (r, t3))));
     const F e2 = Ops::sub (Ops::sub (Ops::mul (r, Ops::sub (e, c)), c), hxs);
 
-    // expm1 in each of fdlibm's cases of k, then each lane's own.
+    // expm1 in each of fdlibm's cases of k, then each lane's own. With k = 0, c is exactly 0, so
+    // fdlibm's x*e - hxs is e2 here; and 1 - (e2 - r) is exactly 1 + (r - e2). So d serves every
+    // case but k = 23..56. The tiny case (|a| < 2^-25, where fdlibm returns a) needs no lanes of
+    // its own: the k = 0 formula returns a there.
     const I scale = Ops::shiftLeft23 (k);
     const F twoToMinusK = Ops::fromBits (Ops::shiftLeft23 (Ops::subInt (n (0x7f), k)));
-    const F eMinusR = Ops::sub (e2, r);
-    const F kZero = Ops::sub (r, Ops::sub (Ops::mul (r, e), hxs));
-    const F kMinusOne = Ops::sub (Ops::mul (f (0.5f), Ops::sub (r, e2)), f (0.5f));
-    const F kWide = Ops::sub (Ops::fromBits (Ops::addInt (Ops::bits (Ops::sub (f (1.0f), eMinusR)), scale)), f (1.0f));
-    const F kLow = Ops::fromBits (Ops::addInt (Ops::bits (Ops::sub (Ops::sub (f (1.0f), twoToMinusK), eMinusR)), scale));
-    const F kHigh =
-        Ops::fromBits (Ops::addInt (Ops::bits (Ops::add (Ops::sub (r, Ops::add (e2, twoToMinusK)), f (1.0f))), scale));
-
-    F em1 = kWide;
-    em1 = Ops::select (Ops::andInt (Ops::greater (k, n (1)), Ops::greater (n (23), k)), kLow, em1);
-    em1 = Ops::select (Ops::andInt (Ops::greater (k, n (22)), Ops::greater (n (57), k)), kHigh, em1);
-    em1 = Ops::select (Ops::equal (k, n (0)), kZero, em1);
-    em1 = Ops::select (Ops::equal (k, n (0xffffffff)), kMinusOne, em1);
-    em1 = Ops::select (Ops::greater (n (expm1TinyBits), ia), a, em1);
+    const F d = Ops::sub (r, e2);
+    const I low = Ops::andInt (Ops::greater (k, n (0)), Ops::greater (n (23), k));
+    const I high = Ops::andInt (Ops::greater (k, n (22)), Ops::greater (n (57), k));
+    const F shifted = Ops::select (high, Ops::add (Ops::sub (r, Ops::add (e2, twoToMinusK)), f (1.0f)),
+                                   Ops::add (Ops::select (low, Ops::sub (f (1.0f), twoToMinusK), f (1.0f)), d));
+    const F scaled = Ops::fromBits (Ops::addInt (Ops::bits (shifted), scale));
+    F em1 = Ops::select (Ops::orInt (low, high), scaled, Ops::sub (scaled, f (1.0f)));
+    em1 = Ops::select (Ops::equal (k, n (0xffffffff)), Ops::sub (Ops::mul (f (0.5f), d), f (0.5f)), em1);
+    em1 = Ops::select (Ops::equal (k, n (0)), d, em1);
 
     // tanh = 1 - 2 / (expm1(2|x|) + 2) above 1, -expm1(-2|x|) / (expm1(-2|x|) + 2) below, signed.
     const F quotient = Ops::div (Ops::select (upper, f (2.0f), Ops::xorBits (em1, n (0x80000000))), Ops::add (em1, f (2.0f)));
@@ -75,22 +80,71 @@ typename Ops::F tanhLanes (typename Ops::F x) noexcept
     z = Ops::select (Ops::greater (ix, n (tanhSaturatedBits - 1)), f (1.0f), z);
     z = Ops::xorBits (z, sign);
 
-    const F nonFinite = Ops::add (Ops::div (f (1.0f), x), Ops::xorBits (f (1.0f), sign));
-    z = Ops::select (Ops::greater (ix, n (infinityBits - 1)), nonFinite, z);
-    const F tiny = Ops::mul (x, Ops::add (f (1.0f), x));
-    return Ops::select (Ops::greater (n (tanhTinyBits), ix), tiny, z);
+    // fdlibm returns 1/x + 1 (1/x - 1 below zero) for the infinities and NaNs: the signed 1 the
+    // saturated case already gave for the infinities, and for a NaN the NaN made quiet, as x + 1 does.
+    // fdlibm's x * (1 + x) below 2^-55 is x, and so is the quotient there (zeros included).
+    return Ops::select (Ops::greater (ix, n (infinityBits)), Ops::add (x, f (1.0f)), z);
 }
 
 // The chain's asymmetric curve on each lane: y = x * gain, then tanh(y * 1.08) where x >= 0 and
 // tanh(y * 0.94) * 0.9 elsewhere, the sign tested on x.
 template <typename Ops>
-typename Ops::F saturateLanes (typename Ops::F x, typename Ops::F gain) noexcept
+MARVOK_TANH_INLINE typename Ops::F saturateLanes (typename Ops::F x, typename Ops::F gain) noexcept
 {
     const auto y = Ops::mul (x, gain);
     const auto positive = Ops::notBelowZero (x);
     const auto t = tanhLanes<Ops> (Ops::select (positive, Ops::mul (y, Ops::set (1.08f)), Ops::mul (y, Ops::set (0.94f))));
     return Ops::select (positive, t, Ops::mul (t, Ops::set (0.9f)));
 }
+
+// Two vectors side by side, every operation on both. The lanes' computation is a long chain of
+// dependent steps; with two chains interleaved in program order the processor runs one while the
+// other waits, which its reordering window alone does not reach across loop iterations. (Worth
+// it where registers are plenty for both chains, as with SSE2's; AVX2's spill and lose.)
+template <typename Ops>
+struct Twice
+{
+    struct F
+    {
+        typename Ops::F a, b;
+    };
+    struct I
+    {
+        typename Ops::I a, b;
+    };
+    static constexpr size_t width = 2 * Ops::width;
+
+    static F load (const float* p) noexcept { return { Ops::load (p), Ops::load (p + Ops::width) }; }
+    static void store (float* p, F v) noexcept
+    {
+        Ops::store (p, v.a);
+        Ops::store (p + Ops::width, v.b);
+    }
+    static F set (float v) noexcept { return { Ops::set (v), Ops::set (v) }; }
+    static I setInt (int v) noexcept { return { Ops::setInt (v), Ops::setInt (v) }; }
+    static I bits (F v) noexcept { return { Ops::bits (v.a), Ops::bits (v.b) }; }
+    static F fromBits (I v) noexcept { return { Ops::fromBits (v.a), Ops::fromBits (v.b) }; }
+
+    static F add (F x, F y) noexcept { return { Ops::add (x.a, y.a), Ops::add (x.b, y.b) }; }
+    static F sub (F x, F y) noexcept { return { Ops::sub (x.a, y.a), Ops::sub (x.b, y.b) }; }
+    static F mul (F x, F y) noexcept { return { Ops::mul (x.a, y.a), Ops::mul (x.b, y.b) }; }
+    static F div (F x, F y) noexcept { return { Ops::div (x.a, y.a), Ops::div (x.b, y.b) }; }
+    static I truncate (F v) noexcept { return { Ops::truncate (v.a), Ops::truncate (v.b) }; }
+    static F toFloat (I v) noexcept { return { Ops::toFloat (v.a), Ops::toFloat (v.b) }; }
+
+    static I orInt (I x, I y) noexcept { return { Ops::orInt (x.a, y.a), Ops::orInt (x.b, y.b) }; }
+    static I andInt (I x, I y) noexcept { return { Ops::andInt (x.a, y.a), Ops::andInt (x.b, y.b) }; }
+    static F xorBits (F x, I y) noexcept { return { Ops::xorBits (x.a, y.a), Ops::xorBits (x.b, y.b) }; }
+    static I addInt (I x, I y) noexcept { return { Ops::addInt (x.a, y.a), Ops::addInt (x.b, y.b) }; }
+    static I subInt (I x, I y) noexcept { return { Ops::subInt (x.a, y.a), Ops::subInt (x.b, y.b) }; }
+    static I shiftLeft23 (I v) noexcept { return { Ops::shiftLeft23 (v.a), Ops::shiftLeft23 (v.b) }; }
+    static I greater (I x, I y) noexcept { return { Ops::greater (x.a, y.a), Ops::greater (x.b, y.b) }; }
+    static I notBelowZero (F v) noexcept { return { Ops::notBelowZero (v.a), Ops::notBelowZero (v.b) }; }
+    static I equal (I x, I y) noexcept { return { Ops::equal (x.a, y.a), Ops::equal (x.b, y.b) }; }
+
+    static I select (I m, I x, I y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
+    static F select (I m, F x, F y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
+};
 
 // A lane function over an array, whole vectors first, then the rest in one zero-padded vector.
 // (The rest does not go to the scalar form: this file is compiled for one instruction set, and

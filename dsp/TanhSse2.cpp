@@ -28,6 +28,7 @@ struct Sse2
     static I truncate (F v) noexcept { return _mm_cvttps_epi32 (v); }
     static F toFloat (I v) noexcept { return _mm_cvtepi32_ps (v); }
 
+    static I orInt (I a, I b) noexcept { return _mm_or_si128 (a, b); }
     static I andInt (I a, I b) noexcept { return _mm_and_si128 (a, b); }
     static F xorBits (F a, I b) noexcept { return _mm_xor_ps (a, _mm_castsi128_ps (b)); }
     static I addInt (I a, I b) noexcept { return _mm_add_epi32 (a, b); }
@@ -42,10 +43,10 @@ struct Sse2
 };
 } // namespace
 
-void tanhSse2 (const float* in, float* out, size_t n) noexcept { tanhArray<Sse2> (in, out, n); }
+void tanhSse2 (const float* in, float* out, size_t n) noexcept { tanhArray<Twice<Sse2>> (in, out, n); }
 
 void saturateSse2 (const float* in, float* out, size_t n, float gain) noexcept
 {
-    saturateArray<Sse2> (in, out, n, gain);
+    saturateArray<Twice<Sse2>> (in, out, n, gain);
 }
 } // namespace marvok::dsp::tanhdetail

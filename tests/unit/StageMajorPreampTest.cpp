@@ -3,7 +3,7 @@
 // four block sizes, mono and stereo, with knob moves inside each render. Outputs and the
 // preamp's states must agree to the bit.
 #include "dsp/AmpChain.h"
-#include "support/ReferencePreamp.h"
+#include "support/ReferenceChain.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -15,41 +15,6 @@ using namespace marvok::dsp;
 
 namespace
 {
-// AmpChain's stages in AmpChain's order, with the reference preamp in place of the chain's own.
-struct ReferenceChain
-{
-    float rate = 44100.0f;
-    NoiseGate noiseGate;
-    OversamplingStage oversampling;
-    ReferencePreamp preamp;
-    CabinetStage cabinet;
-    OutputStage output;
-
-    void prepare (const juce::dsp::ProcessSpec& spec, const ChainParameters& parameters)
-    {
-        rate = (float) spec.sampleRate;
-        oversampling.prepare (spec);
-        cabinet.prepare (spec);
-        output.prepare (spec, parameters);
-        preamp.prepare (spec.sampleRate, parameters);
-        noiseGate.prepare (rate);
-    }
-
-    // A block within the prepared size.
-    void process (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters)
-    {
-        noiseGate.process (block, isOn (parameters.gateEnabled), parameters.gateThreshold);
-        const auto choice = (size_t) choiceIndex (parameters.oversampling, (int) OversamplingStage::numChoices - 1);
-        const auto values = makePreampBlockValues (parameters, oversampling.getFactor (choice), rate);
-        preamp.setTargets (parameters);
-        output.setTargets (parameters);
-        preamp.process (oversampling.up (choice, block), values);
-        oversampling.downAndAlign (choice, block);
-        cabinet.process (block, isOn (parameters.cabBypass));
-        output.process (block, parameters);
-    }
-};
-
 // Two different signals, so that a swap of the channels shows.
 juce::AudioBuffer<float> testInput (int length, int channels, double rate)
 {
