@@ -1,9 +1,8 @@
 // Writes the fuzzer's seed corpus: real saved states of the default instance, of each factory
 // program, with a user file's path, and with the root tag in lower case.
 // Usage: marvok_fuzz_state_corpus DIRECTORY
+#include "fuzz/FuzzSupport.h"
 #include "processor/PluginProcessor.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -14,37 +13,22 @@ juce::MemoryBlock save (MarvokAudioProcessor& p)
     return block;
 }
 
-void write (const juce::File& directory, const juce::String& name, const juce::MemoryBlock& block)
+using marvok::fuzz::writeSeed;
+
+void writeStates (const juce::File& directory)
 {
-    if (! directory.getChildFile (name).replaceWithData (block.getData(), block.getSize()))
-        std::fprintf (stderr, "could not write %s\n", name.toRawUTF8());
-}
-} // namespace
-
-int main (int argc, char** argv)
-{
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: %s DIRECTORY\n", argv[0]);
-        return 2;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File directory (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    directory.createDirectory();
-
     MarvokAudioProcessor p;
-    write (directory, "default.state", save (p));
+    writeSeed (directory, "default.state", save (p));
 
     for (int index = 0; index < p.getNumPrograms(); ++index)
     {
         p.setCurrentProgram (index);
-        write (directory, "program-" + juce::String (index) + ".state", save (p));
+        writeSeed (directory, "program-" + juce::String (index) + ".state", save (p));
     }
 
     // A path that names no file: restoring it takes the fallback and its log line.
     p.apvts.state.setProperty ("customImpulseResponsePath", "/tmp/marvok-fuzz/Cab & \"Co\" <1>.wav", nullptr);
-    write (directory, "custom-path.state", save (p));
+    writeSeed (directory, "custom-path.state", save (p));
 
     MarvokAudioProcessor lower;
     lower.setCurrentProgram (5);
@@ -52,6 +36,8 @@ int main (int argc, char** argv)
     xml->setTagName ("parameters");
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    write (directory, "lower-case-root.state", block);
-    return 0;
+    writeSeed (directory, "lower-case-root.state", block);
 }
+} // namespace
+
+int main (int argc, char** argv) { return marvok::fuzz::writeCorpus (argc, argv, writeStates); }

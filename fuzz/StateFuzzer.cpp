@@ -3,6 +3,7 @@
 // restore leaves the instance unsound: a rejected block that changed anything, a parameter that
 // is not finite or lies outside its range, a user file in use without its path, or a state that
 // does not save, restore and save again to the same bytes.
+#include "fuzz/FuzzSupport.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -33,8 +34,6 @@ struct Harness
     std::unique_ptr<MarvokAudioProcessor> processor = std::make_unique<MarvokAudioProcessor>();
     juce::MemoryBlock defaultState;
 };
-
-Harness* harness = nullptr;
 
 [[noreturn]] void fail (const char* what)
 {
@@ -82,20 +81,11 @@ juce::MemoryBlock save (MarvokAudioProcessor& p)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***);
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    static Harness instance;
-    harness = &instance;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& p = *harness->processor;
-    p.setStateInformation (harness->defaultState.getData(), (int) harness->defaultState.getSize());
+    auto& harness = marvok::fuzz::harness<Harness>();
+    auto& p = *harness.processor;
+    p.setStateInformation (harness.defaultState.getData(), (int) harness.defaultState.getSize());
 
     const auto treeBefore = p.apvts.state;
     const auto xmlBefore = treeBefore.toXmlString();

@@ -22,7 +22,8 @@ inline constexpr float silenceThreshold = 1.0e-4f;
 
 // Decodes the first channel of a WAV file. Returns false, leaving both outputs alone, when the
 // file does not exist, is a directory, has another extension, is no readable WAV, has an
-// implausible channel count, sample rate or sample size, claims more data than it holds, holds
-// no frames, is longer than maximumSeconds, or is silent.
+// implausible channel count, sample rate or sample size, has a chunk that claims more bytes than
+// the file holds, holds no frames, is longer than maximumSeconds, holds samples that are not
+// finite or too large to normalise, or is silent.
 bool readUserImpulseResponse (const juce::File& file, juce::AudioBuffer<float>& samples, double& sampleRate);
 } // namespace marvok::userir

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace marvok::test;
 
@@ -156,5 +157,29 @@ TEST_F (CabinetUserFiles, LengthLimitIsASecondAtTheFilesRate)
         const auto file = writeWav (scratch / "limit.wav", frames, fileRate);
         EXPECT_EQ (marvok::userir::readUserImpulseResponse (file, samples, rate), accepted) << frames << " at " << fileRate;
     }
+}
+// The loader fuzzer's committed seeds, real and broken files and what the fuzzer found, each with
+// its verdict: only the real, plausible files pass. A form size of 0xffffffff, as streaming
+// writers leave it, is no reason to refuse chunks that all fit.
+TEST (CabinetFuzzSeeds, OnlyTheRealPlausibleFilesAreAccepted)
+{
+    const std::set<juce::String> accepted { "built-in-cabinet.wav", "eight-channel-24bit.wav", "mono-16bit-48k.wav",
+                                            "mono-24bit-44k1.wav",  "mono-8bit-8k.wav",        "one-frame-16bit.wav",
+                                            "stereo-float-96k.wav", "riff-size-max.wav" };
+    const auto corpus = juce::File (MARVOK_SOURCE_DIR).getChildFile ("fuzz/ir-corpus");
+    const auto files = corpus.findChildFiles (juce::File::findFiles, false, "*.wav");
+    ASSERT_FALSE (files.isEmpty()) << corpus.getFullPathName();
+
+    std::set<juce::String> seen;
+    for (const auto& file : files)
+    {
+        juce::AudioBuffer<float> samples;
+        double rate = 0.0;
+        const auto name = file.getFileName();
+        EXPECT_EQ (marvok::userir::readUserImpulseResponse (file, samples, rate), accepted.count (name) == 1) << name;
+        seen.insert (name);
+    }
+    for (const auto& name : accepted)
+        EXPECT_EQ (seen.count (name), 1u) << name << " is missing from the corpus";
 }
 } // namespace
