@@ -50,10 +50,17 @@ bool write (const juce::File& file, const char* text, juce::String& error)
     return host::writeOutputFile (file, bytesOf (text), error);
 }
 
-// A device node that behaves as /dev/null, made in the scratch directory (needs root, as CI runs).
+// A device node that behaves as /dev/null, made in the scratch directory: needs root, as CI runs,
+// and a file system that lets device nodes be opened.
 bool makeNullDevice (const juce::File& file)
 {
-    return ::mknod (file.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) == 0;
+    const auto path = file.getFullPathName().toRawUTF8();
+    if (::mknod (path, S_IFCHR | 0666, makedev (1, 3)) != 0)
+        return false;
+    const auto fd = ::open (path, O_WRONLY);
+    if (fd >= 0)
+        ::close (fd);
+    return fd >= 0;
 }
 } // namespace
 
@@ -125,8 +132,11 @@ TEST (HostOutputFile, FifoIsWrittenIntoAndStaysAFifo)
         return all;
     });
     juce::String error;
-    EXPECT_TRUE (host::writeOutputFile (fifo, bytes, error)) << error;
-    EXPECT_EQ (received.get(), bytes);
+    const auto written = host::writeOutputFile (fifo, bytes, error);
+    EXPECT_TRUE (written) << error;
+    if (! written) // let the reader's open return, so the test ends
+        ::close (::open (fifo.getFullPathName().toRawUTF8(), O_RDWR));
+    EXPECT_EQ (received.get(), written ? bytes : juce::MemoryBlock());
     EXPECT_EQ (typeOf (fifo), (mode_t) S_IFIFO);
 }
 
@@ -137,7 +147,7 @@ TEST_F (BundleTest, RenderIntoADeviceKeepsTheDeviceAndRefusesADirectory)
     Scratch scratch;
     const auto device = scratch / "null";
     if (! makeNullDevice (device))
-        GTEST_SKIP() << "making a device node needs root";
+        GTEST_SKIP() << "no device node can be made and opened here (needs root)";
     const auto riff = scratch / "riff.wav";
     juce::String error;
     ASSERT_TRUE (host::writeWav (riff, host::synthesiseRiff (48000, 0.25), 48000, error)) << error;
