@@ -1,7 +1,6 @@
 #include "host/Vst3Module.h"
 #include "host/Vst3Strings.h"
 
-#include <dlfcn.h>
 
 namespace marvok::host
 {
@@ -9,15 +8,7 @@ using namespace Steinberg;
 
 namespace
 {
-using ModuleEntryProc = bool (*) (void*);
-using ModuleExitProc = bool (*)();
 using GetFactoryProc = IPluginFactory* (PLUGIN_API*) ();
-
-template <typename Proc>
-Proc lookUp (void* handle, const char* name)
-{
-    return reinterpret_cast<Proc> (dlsym (handle, name));
-}
 
 template <size_t N>
 std::array<std::uint8_t, 16> toBytes (const char (&cid)[N])
@@ -37,64 +28,39 @@ juce::String toHexBytes (const std::array<std::uint8_t, 16>& cid)
     return parts.joinIntoString (" ");
 }
 
-juce::File Vst3Module::sharedObjectFor (const juce::File& bundle)
-{
-    if (! bundle.isDirectory())
-        return bundle; // already the shared object itself
-    return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
-}
+juce::File Vst3Module::sharedObjectFor (const juce::File& bundle) { return ModuleLibrary::binaryFor (bundle); }
 
 std::unique_ptr<Vst3Module> Vst3Module::open (const juce::File& bundle, juce::String& error)
 {
-    const auto so = sharedObjectFor (bundle);
-    if (! so.existsAsFile())
+    const auto binary = sharedObjectFor (bundle);
+    if (! binary.existsAsFile())
     {
-        error = "no VST3 module at " + so.getFullPathName();
+        error = "no VST3 module at " + binary.getFullPathName();
         return {};
     }
 
-    auto* handle = dlopen (so.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-    {
-        error = "dlopen failed: " + juce::String (dlerror());
+    auto library = std::make_unique<ModuleLibrary>();
+    if (! library->open (binary, error))
         return {};
-    }
 
-    auto entry = lookUp<ModuleEntryProc> (handle, "ModuleEntry");
-    auto getFactory = lookUp<GetFactoryProc> (handle, "GetPluginFactory");
-    if (entry == nullptr || getFactory == nullptr || lookUp<ModuleExitProc> (handle, "ModuleExit") == nullptr)
-    {
-        error = "the module lacks ModuleEntry, ModuleExit or GetPluginFactory";
-        dlclose (handle);
-        return {};
-    }
-
-    if (! entry (handle))
-    {
-        error = "ModuleEntry returned false";
-        dlclose (handle);
-        return {};
-    }
-
-    auto* factory = getFactory();
+    auto getFactory = reinterpret_cast<GetFactoryProc> (library->symbol ("GetPluginFactory"));
+    auto* factory = getFactory != nullptr ? getFactory() : nullptr;
     if (factory == nullptr)
     {
-        error = "GetPluginFactory returned no factory";
-        lookUp<ModuleExitProc> (handle, "ModuleExit")();
-        dlclose (handle);
+        error = getFactory == nullptr ? "the module lacks GetPluginFactory" : "GetPluginFactory returned no factory";
         return {};
     }
 
-    return std::unique_ptr<Vst3Module> (new Vst3Module (handle, factory));
+    return std::unique_ptr<Vst3Module> (new Vst3Module (std::move (library), factory));
 }
 
-Vst3Module::Vst3Module (void* h, IPluginFactory* f) : handle (h), factory (f) {}
+Vst3Module::Vst3Module (std::unique_ptr<ModuleLibrary> l, IPluginFactory* f) : library (std::move (l)), factory (f) {}
 
 Vst3Module::~Vst3Module()
 {
+    // The factory goes before the exit call and the unloading, as hosts release it.
     factory->release();
-    lookUp<ModuleExitProc> (handle, "ModuleExit")();
-    dlclose (handle);
+    library->close();
 }
 
 FactoryRecord Vst3Module::readFactoryRecord() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/ModuleLibrary.h"
+
 #include <juce_core/juce_core.h>
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -34,8 +36,8 @@ juce::String toHexBytes (const std::array<std::uint8_t, 16>& cid);
 // The first class of the given category ("Audio Module Class", ...), or nullptr.
 const ClassRecord* findClass (const std::vector<ClassRecord>& classes, const char* category);
 
-// A VST3 bundle's shared object, loaded the way a Linux host loads it: dlopen, ModuleEntry,
-// GetPluginFactory; the factory is released and ModuleExit called before dlclose.
+// A VST3 bundle's module binary, loaded the way a host on this platform loads it: the binary,
+// its entry call, GetPluginFactory; the factory is released before the exit call and unloading.
 class Vst3Module
 {
 public:
@@ -50,9 +52,9 @@ public:
     static juce::File sharedObjectFor (const juce::File& bundle);
 
 private:
-    Vst3Module (void* handle, Steinberg::IPluginFactory* factory);
+    Vst3Module (std::unique_ptr<ModuleLibrary> library, Steinberg::IPluginFactory* factory);
 
-    void* handle = nullptr;
+    std::unique_ptr<ModuleLibrary> library;
     Steinberg::IPluginFactory* factory = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (Vst3Module)
