@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32)
+ #include <malloc.h>
+#endif
+
 // Replacements of every form of the global operators new and delete. They forward to malloc,
-// aligned_alloc and free, and count on the calling thread while a counter is armed. The
+// aligned_alloc (_aligned_malloc on Windows) and free, and count on the calling thread while a counter is armed. The
 // counters are plain thread-locals of trivial type, so touching them never allocates.
 namespace
 {
@@ -30,9 +34,23 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     noteAllocation();
     const auto align = static_cast<std::size_t> (alignment);
     const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+#if defined(_WIN32)
+    // Windows' C library has no aligned_alloc; its aligned blocks go back through _aligned_free.
+    if (void* p = _aligned_malloc (rounded, align))
+#else
     if (void* p = std::aligned_alloc (align, rounded))
+#endif
         return p;
     throw std::bad_alloc();
+}
+
+void releaseAligned (void* p) noexcept
+{
+#if defined(_WIN32)
+    _aligned_free (p);
+#else
+    std::free (p);
+#endif
 }
 
 template <typename Allocator, typename... Args>
@@ -70,12 +88,12 @@ void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (p); }
 
 namespace marvok::test
 {

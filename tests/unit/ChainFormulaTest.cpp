@@ -4,6 +4,7 @@
 // compute it per sample, must leave the result exactly as it was.
 #include "dsp/OutputStage.h"
 #include "dsp/Preamp.h"
+#include "dsp/Tanh.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,22 @@ using namespace marvok::test;
 
 namespace
 {
+// The chain's tanh is fdlibm's, which glibc's tanhf also is; other C libraries round differently
+// (MinGW's on Windows), so there the reference takes the project's own, proven equal to fdlibm's
+// over every float by the exhaustive test.
+float referenceTanh (float x)
+{
+#if JUCE_WINDOWS
+    return marvok::dsp::tanh (x);
+#else
+    return tanhf (x);
+#endif
+}
+
 float plainSaturate (float x, float k)
 {
     const float y = x * k;
-    return x >= 0.0f ? tanhf (y * 1.08f) : tanhf (y * 0.94f) * 0.9f;
+    return x >= 0.0f ? referenceTanh (y * 1.08f) : referenceTanh (y * 0.94f) * 0.9f;
 }
 
 float plainGain (float dB) { return dB > -100.0f ? powf (10.0f, dB * 0.05f) : 0.0f; }
@@ -192,7 +205,7 @@ bool plainOutputLoop (PlainChain& p, const ChainParameters& parameters, float fs
             y = ((powf (10.0f, 0.25f) * master) * driveCompensation) * y;
             if (! clipped && std::abs (y) >= 0.95f)
                 clipped = true;
-            block.setSample ((int) ch, (int) i, tanhf (y / 0.95f) * 0.95f);
+            block.setSample ((int) ch, (int) i, referenceTanh (y / 0.95f) * 0.95f);
         }
     }
     return clipped;

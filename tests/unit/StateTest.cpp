@@ -364,7 +364,13 @@ TEST (StateRestore, GarbageChildrenAndUnknownIdsAreIgnored)
 
 TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
 {
+    // Quotes and angle brackets must survive the state's XML; Windows forbids them in file names,
+    // so there the name keeps what it allows of the same trouble (an ampersand, a non-ASCII letter).
+#if JUCE_WINDOWS
+    const auto file = impulseResponseFile ("Cab & 'quoted' \xc3\xa9.wav");
+#else
     const auto file = impulseResponseFile ("Cab & \"quoted\" <\xc3\xa9>.wav");
+#endif
 
     MarvokAudioProcessor source;
     setPlain (source, id::cabinet, 2.0f);

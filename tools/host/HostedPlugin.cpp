@@ -1,5 +1,6 @@
 #include "host/HostedPlugin.h"
 #include "host/ParameterFlush.h"
+#include "host/ModuleLibrary.h"
 
 namespace marvok::host
 {
@@ -8,7 +9,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& b
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    // JUCE 7.0.5 takes the bundle folder on Linux but only the DLL inside it on Windows.
+    const auto path = JUCE_WINDOWS ? ModuleLibrary::binaryFor (bundle) : bundle;
+    format.findAllTypesForFile (types, path.getFullPathName());
     if (types.isEmpty())
     {
         error = "no VST3 effect found in " + bundle.getFullPathName();
