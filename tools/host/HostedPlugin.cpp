@@ -10,7 +10,11 @@ std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& b
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     // JUCE 7.0.5 takes the bundle folder on Linux but only the DLL inside it on Windows.
-    const auto path = JUCE_WINDOWS ? ModuleLibrary::binaryFor (bundle) : bundle;
+#if JUCE_WINDOWS
+    const auto path = ModuleLibrary::binaryFor (bundle);
+#else
+    const auto& path = bundle;
+#endif
     format.findAllTypesForFile (types, path.getFullPathName());
     if (types.isEmpty())
     {

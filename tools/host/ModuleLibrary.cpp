@@ -16,10 +16,14 @@ namespace
 #if JUCE_WINDOWS
 constexpr const char* platformFolder = "Contents/x86_64-win";
 constexpr const char* binaryExtension = ".vst3";
+constexpr const char* entryCall = "InitDll";
+constexpr const char* exitCall = "ExitDll";
 using EntryProc = bool (*)();
 #else
 constexpr const char* platformFolder = "Contents/x86_64-linux";
 constexpr const char* binaryExtension = ".so";
+constexpr const char* entryCall = "ModuleEntry";
+constexpr const char* exitCall = "ModuleExit";
 using EntryProc = bool (*) (void*);
 #endif
 using ExitProc = bool (*)();
@@ -55,8 +59,8 @@ juce::File ModuleLibrary::binaryFor (const juce::File& bundle)
     return bundle.getChildFile (platformFolder).getChildFile (bundle.getFileNameWithoutExtension() + binaryExtension);
 }
 
-const char* ModuleLibrary::entryName() noexcept { return JUCE_WINDOWS ? "InitDll" : "ModuleEntry"; }
-const char* ModuleLibrary::exitName() noexcept { return JUCE_WINDOWS ? "ExitDll" : "ModuleExit"; }
+const char* ModuleLibrary::entryName() noexcept { return entryCall; }
+const char* ModuleLibrary::exitName() noexcept { return exitCall; }
 
 void* ModuleLibrary::symbol (const char* name) const
 {
