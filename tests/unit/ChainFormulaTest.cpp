@@ -4,7 +4,7 @@
 // compute it per sample, must leave the result exactly as it was.
 #include "dsp/OutputStage.h"
 #include "dsp/Preamp.h"
-#include "dsp/Tanh.h"
+#include "support/ReferenceTanh.h"
 #include "unit/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,6 @@ using namespace marvok::test;
 
 namespace
 {
-// The chain's tanh is fdlibm's, which glibc's tanhf also is; other C libraries round differently
-// (MinGW's on Windows), so there the reference takes the project's own, proven equal to fdlibm's
-// over every float by the exhaustive test.
-float referenceTanh (float x)
-{
-#if JUCE_WINDOWS
-    return marvok::dsp::tanh (x);
-#else
-    return tanhf (x);
-#endif
-}
-
 float plainSaturate (float x, float k)
 {
     const float y = x * k;
