@@ -7,22 +7,30 @@ namespace marvok::dsp
 namespace
 {
 // The six smoothers move once per host sample; what they give, with the depth peak and
-// preampGain made from it, serves that sample's oversampled samples and both channels.
+// preampGain made from it, serves that sample's oversampled samples and both channels. Like the
+// depth peak, preampGain is computed again only when its inputs moved.
 void fillSampleValues (Preamp::Smoothers& s, float oversampledRate, PreampSampleValues* values,
                        size_t hostSamples) noexcept
 {
     DepthPeakDesigner designer (oversampledRate);
+    float lastInput = 0.0f, lastDrive = 0.0f, gain = 0.0f;
     for (size_t i = 0; i < hostSamples; ++i)
     {
         const float input = s.inputGain.getNextValue();
         const float drive = s.driveGain.getNextValue();
+        if (i == 0 || input != lastInput || drive != lastDrive)
+        {
+            gain = preampGain (drive, input);
+            lastInput = input;
+            lastDrive = drive;
+        }
         auto& v = values[i];
         v.mid = s.midGain.getNextValue();
         v.treble = s.trebleGain.getNextValue();
         v.presence = s.presenceGain.getNextValue();
         v.depth = s.depthGain.getNextValue();
         v.peak = designer.design (v.depth);
-        v.preampGain = preampGain (drive, input);
+        v.preampGain = gain;
     }
 }
 
