@@ -138,17 +138,13 @@ size_t availableFormCount() noexcept
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") ? 3 : 2;
 }
+
+// Set when the module loads, so that the audio thread's first block meets no initialisation guard.
+// (Zero only while other files' static initialisers run, which take the scalar form then.)
+const size_t formCount = availableFormCount();
 } // namespace
 
-TanhForms availableTanhForms() noexcept
-{
-    static const size_t count = availableFormCount();
-    return { allForms, allForms + count };
-}
+TanhForms availableTanhForms() noexcept { return { allForms, allForms + (formCount > 0 ? formCount : 1) }; }
 
-const TanhForm& chosenTanhForm() noexcept
-{
-    static const TanhForm& chosen = *(availableTanhForms().end - 1);
-    return chosen;
-}
+const TanhForm& chosenTanhForm() noexcept { return *(availableTanhForms().end - 1); }
 } // namespace marvok::dsp
