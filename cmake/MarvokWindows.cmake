@@ -8,5 +8,7 @@ set(MARVOK_CODEC_MODULES libpng libjpeg zlib)
 add_compile_definitions(_USE_MATH_DEFINES)
 
 # The module and the programs carry MinGW's C and C++ runtimes and winpthreads inside, so
-# nothing but Windows' own DLLs has to sit beside them.
+# nothing but Windows' own DLLs has to sit beside them. The libraries pkg-config names are found
+# as archives too: a DLL import library (libz.dll.a) given by its path would bypass -static.
 add_link_options(-static -static-libgcc -static-libstdc++)
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
