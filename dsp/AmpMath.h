@@ -89,9 +89,8 @@ inline float preampShelfFactor() noexcept { return powf (10.0f, 0.125f) - 1.0f; 
 // 10^0.25: the output section's fixed +5 dB.
 inline float outputFixedGain() noexcept { return powf (10.0f, 0.25f); }
 
+// The output soft clip: tanh(y / 0.95) * 0.95.
 inline constexpr float softClipLevel = 0.95f;
-
-inline float softClip (float y) noexcept { return dsp::tanh (y / softClipLevel) * softClipLevel; }
 
 // Normalised Direct Form I coefficients of the depth peak.
 struct BiquadCoefficients

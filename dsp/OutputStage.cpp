@@ -90,16 +90,24 @@ bool OutputStage::runOutputLoop (juce::dsp::AudioBlock<float> block, const Chain
         const float master = smoothers.masterGain.getNextValue();
         const float gain = (c.fixedGain * master) * driveCompensation;
 
+        // The soft clip's first step here; its tanh runs over the whole block below.
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             const float y = gain * outputFilters (states[ch], samples[ch][i], c, bass);
             blockClipped = blockClipped || std::abs (y) >= softClipLevel;
-            samples[ch][i] = softClip (y);
+            samples[ch][i] = y / softClipLevel;
         }
     }
 
+    // The rest of softClip (tanh of y / 0.95, times 0.95) as vector passes over each channel.
     for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        const size_t n = block.getNumSamples();
+        dsp::tanh (samples[ch], samples[ch], n);
+        for (size_t i = 0; i < n; ++i)
+            samples[ch][i] = samples[ch][i] * softClipLevel;
         channels[ch] = states[ch];
+    }
     return blockClipped;
 }
 } // namespace marvok::dsp
