@@ -6,12 +6,12 @@
 
 #include <future>
 
-// Device nodes, FIFOs and symbolic links are the POSIX side of the output rules.
 #if ! JUCE_WINDOWS
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <sys/sysmacros.h>
  #include <unistd.h>
+#endif
 
 using namespace marvok;
 
@@ -31,6 +31,15 @@ private:
                                .getChildFile ("marvok-output-" + juce::Uuid().toString());
 };
 
+juce::MemoryBlock bytesOf (const char* text) { return { text, std::strlen (text) }; }
+
+bool write (const juce::File& file, const char* text, juce::String& error)
+{
+    return host::writeOutputFile (file, bytesOf (text), error);
+}
+
+// Device nodes, FIFOs and symbolic links are the POSIX side of the output rules.
+#if ! JUCE_WINDOWS
 mode_t typeOf (const juce::File& file)
 {
     struct stat status {};
@@ -41,13 +50,6 @@ mode_t permissionsOf (const juce::File& file)
 {
     struct stat status {};
     return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & 07777) : 0;
-}
-
-juce::MemoryBlock bytesOf (const char* text) { return { text, std::strlen (text) }; }
-
-bool write (const juce::File& file, const char* text, juce::String& error)
-{
-    return host::writeOutputFile (file, bytesOf (text), error);
 }
 
 // A device node that behaves as /dev/null, made in the scratch directory: needs root, as CI runs,
@@ -62,7 +64,35 @@ bool makeNullDevice (const juce::File& file)
         ::close (fd);
     return fd >= 0;
 }
+#endif
 } // namespace
+
+#if JUCE_WINDOWS
+// On Windows the rules come down to regular files and directories: a file is replaced whole, by
+// JUCE's move of a temporary file over it, and a directory is refused and kept.
+TEST (HostOutputFile, RegularFilesAreReplacedWholeAndDirectoriesAreRefused)
+{
+    Scratch scratch;
+    juce::String error;
+
+    const auto fresh = scratch / "new.wav";
+    ASSERT_TRUE (write (fresh, "new", error)) << error;
+    EXPECT_EQ (fresh.loadFileAsString(), "new");
+
+    const auto old = scratch / "old.wav";
+    ASSERT_TRUE (old.replaceWithText ("a much longer old content"));
+    ASSERT_TRUE (write (old, "short", error)) << error;
+    EXPECT_EQ (old.loadFileAsString(), "short");
+
+    const auto directory = scratch / "out.wav";
+    ASSERT_TRUE (directory.createDirectory());
+    EXPECT_FALSE (write (directory, "bytes", error));
+    EXPECT_TRUE (error.contains (directory.getFullPathName()) && error.contains ("it is a directory")) << error;
+    EXPECT_TRUE (directory.isDirectory());
+
+    EXPECT_EQ (scratch.countEntries(), 3) << "a temporary file was left behind";
+}
+#else
 
 TEST (HostOutputFile, RegularFilesAreReplacedWholeThroughARename)
 {
