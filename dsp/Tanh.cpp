@@ -131,12 +131,17 @@ constexpr TanhForm allForms[] {
     { "scalar", tanhScalarArray, saturateScalarArray },
     { "sse2", tanhdetail::tanhSse2, tanhdetail::saturateSse2 },
     { "avx2", tanhdetail::tanhAvx2, tanhdetail::saturateAvx2 },
+    { "avx512", tanhdetail::tanhAvx512, tanhdetail::saturateAvx512 },
 };
 
 size_t availableFormCount() noexcept
 {
+    // The compiler's feature test counts AVX and AVX-512 only where the system saves their
+    // registers (XGETBV), not only where the processor has them.
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") ? 3 : 2;
+    if (! __builtin_cpu_supports ("avx2"))
+        return 2;
+    return __builtin_cpu_supports ("avx512f") ? 4 : 3;
 }
 
 // Set when the module loads, so that the audio thread's first block meets no initialisation guard.

@@ -13,6 +13,7 @@ struct Avx2
 {
     using F = __m256;
     using I = __m256i;
+    using M = I;
     static constexpr size_t width = 8;
 
     static F load (const float* p) noexcept { return _mm256_loadu_ps (p); }
@@ -29,18 +30,19 @@ struct Avx2
     static I truncate (F v) noexcept { return _mm256_cvttps_epi32 (v); }
     static F toFloat (I v) noexcept { return _mm256_cvtepi32_ps (v); }
 
-    static I orInt (I a, I b) noexcept { return _mm256_or_si256 (a, b); }
+    static M orMask (M a, M b) noexcept { return _mm256_or_si256 (a, b); }
+    static M andMask (M a, M b) noexcept { return _mm256_and_si256 (a, b); }
     static I andInt (I a, I b) noexcept { return _mm256_and_si256 (a, b); }
     static F xorBits (F a, I b) noexcept { return _mm256_xor_ps (a, _mm256_castsi256_ps (b)); }
     static I addInt (I a, I b) noexcept { return _mm256_add_epi32 (a, b); }
     static I subInt (I a, I b) noexcept { return _mm256_sub_epi32 (a, b); }
     static I shiftLeft23 (I v) noexcept { return _mm256_slli_epi32 (v, 23); }
-    static I greater (I a, I b) noexcept { return _mm256_cmpgt_epi32 (a, b); }
-    static I notBelowZero (F v) noexcept { return bits (_mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_GE_OQ)); }
-    static I equal (I a, I b) noexcept { return _mm256_cmpeq_epi32 (a, b); }
+    static M greater (I a, I b) noexcept { return _mm256_cmpgt_epi32 (a, b); }
+    static M notBelowZero (F v) noexcept { return bits (_mm256_cmp_ps (v, _mm256_setzero_ps(), _CMP_GE_OQ)); }
+    static M equal (I a, I b) noexcept { return _mm256_cmpeq_epi32 (a, b); }
 
-    static I select (I mask, I a, I b) noexcept { return _mm256_blendv_epi8 (b, a, mask); }
-    static F select (I mask, F a, F b) noexcept { return _mm256_blendv_ps (b, a, _mm256_castsi256_ps (mask)); }
+    static I select (M mask, I a, I b) noexcept { return _mm256_blendv_epi8 (b, a, mask); }
+    static F select (M mask, F a, F b) noexcept { return _mm256_blendv_ps (b, a, _mm256_castsi256_ps (mask)); }
 };
 } // namespace
 

@@ -23,6 +23,7 @@ MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
 {
     using F = typename Ops::F;
     using I = typename Ops::I;
+    using M = typename Ops::M;
     const auto f = [] (float v) { return Ops::set (v); };
     const auto n = [] (std::uint32_t v) { return Ops::setInt ((int) v); };
 
@@ -32,7 +33,7 @@ MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
     const F ax = Ops::fromBits (ix);
 
     // |x| >= 1 takes expm1(2|x|), below it expm1(-2|x|).
-    const I upper = Ops::greater (ix, n (oneBits - 1));
+    const M upper = Ops::greater (ix, n (oneBits - 1));
     const F a = Ops::select (upper, Ops::add (ax, ax), Ops::mul (f (-2.0f), ax));
     const I ia = Ops::andInt (Ops::bits (a), n (0x7fffffff));
 
@@ -65,12 +66,12 @@ MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
     const I scale = Ops::shiftLeft23 (k);
     const F twoToMinusK = Ops::fromBits (Ops::shiftLeft23 (Ops::subInt (n (0x7f), k)));
     const F d = Ops::sub (r, e2);
-    const I low = Ops::andInt (Ops::greater (k, n (0)), Ops::greater (n (23), k));
-    const I high = Ops::andInt (Ops::greater (k, n (22)), Ops::greater (n (57), k));
+    const M low = Ops::andMask (Ops::greater (k, n (0)), Ops::greater (n (23), k));
+    const M high = Ops::andMask (Ops::greater (k, n (22)), Ops::greater (n (57), k));
     const F shifted = Ops::select (high, Ops::add (Ops::sub (r, Ops::add (e2, twoToMinusK)), f (1.0f)),
                                    Ops::add (Ops::select (low, Ops::sub (f (1.0f), twoToMinusK), f (1.0f)), d));
     const F scaled = Ops::fromBits (Ops::addInt (Ops::bits (shifted), scale));
-    F em1 = Ops::select (Ops::orInt (low, high), scaled, Ops::sub (scaled, f (1.0f)));
+    F em1 = Ops::select (Ops::orMask (low, high), scaled, Ops::sub (scaled, f (1.0f)));
     em1 = Ops::select (Ops::equal (k, n (0xffffffff)), Ops::sub (Ops::mul (f (0.5f), d), f (0.5f)), em1);
     em1 = Ops::select (Ops::equal (k, n (0)), d, em1);
 
@@ -112,6 +113,7 @@ struct Twice
     {
         typename Ops::I a, b;
     };
+    using M = I; // for forms whose masks are integer vectors
     static constexpr size_t width = 2 * Ops::width;
 
     static F load (const float* p) noexcept { return { Ops::load (p), Ops::load (p + Ops::width) }; }
@@ -132,18 +134,19 @@ struct Twice
     static I truncate (F v) noexcept { return { Ops::truncate (v.a), Ops::truncate (v.b) }; }
     static F toFloat (I v) noexcept { return { Ops::toFloat (v.a), Ops::toFloat (v.b) }; }
 
-    static I orInt (I x, I y) noexcept { return { Ops::orInt (x.a, y.a), Ops::orInt (x.b, y.b) }; }
+    static M orMask (M x, M y) noexcept { return { Ops::orMask (x.a, y.a), Ops::orMask (x.b, y.b) }; }
+    static M andMask (M x, M y) noexcept { return { Ops::andMask (x.a, y.a), Ops::andMask (x.b, y.b) }; }
     static I andInt (I x, I y) noexcept { return { Ops::andInt (x.a, y.a), Ops::andInt (x.b, y.b) }; }
     static F xorBits (F x, I y) noexcept { return { Ops::xorBits (x.a, y.a), Ops::xorBits (x.b, y.b) }; }
     static I addInt (I x, I y) noexcept { return { Ops::addInt (x.a, y.a), Ops::addInt (x.b, y.b) }; }
     static I subInt (I x, I y) noexcept { return { Ops::subInt (x.a, y.a), Ops::subInt (x.b, y.b) }; }
     static I shiftLeft23 (I v) noexcept { return { Ops::shiftLeft23 (v.a), Ops::shiftLeft23 (v.b) }; }
-    static I greater (I x, I y) noexcept { return { Ops::greater (x.a, y.a), Ops::greater (x.b, y.b) }; }
-    static I notBelowZero (F v) noexcept { return { Ops::notBelowZero (v.a), Ops::notBelowZero (v.b) }; }
-    static I equal (I x, I y) noexcept { return { Ops::equal (x.a, y.a), Ops::equal (x.b, y.b) }; }
+    static M greater (I x, I y) noexcept { return { Ops::greater (x.a, y.a), Ops::greater (x.b, y.b) }; }
+    static M notBelowZero (F v) noexcept { return { Ops::notBelowZero (v.a), Ops::notBelowZero (v.b) }; }
+    static M equal (I x, I y) noexcept { return { Ops::equal (x.a, y.a), Ops::equal (x.b, y.b) }; }
 
-    static I select (I m, I x, I y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
-    static F select (I m, F x, F y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
+    static I select (M m, I x, I y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
+    static F select (M m, F x, F y) noexcept { return { Ops::select (m.a, x.a, y.a), Ops::select (m.b, x.b, y.b) }; }
 };
 
 // A lane function over an array, whole vectors first, then the rest in one zero-padded vector.

@@ -12,6 +12,7 @@ struct Sse2
 {
     using F = __m128;
     using I = __m128i;
+    using M = I;
     static constexpr size_t width = 4;
 
     static F load (const float* p) noexcept { return _mm_loadu_ps (p); }
@@ -28,18 +29,19 @@ struct Sse2
     static I truncate (F v) noexcept { return _mm_cvttps_epi32 (v); }
     static F toFloat (I v) noexcept { return _mm_cvtepi32_ps (v); }
 
-    static I orInt (I a, I b) noexcept { return _mm_or_si128 (a, b); }
+    static M orMask (M a, M b) noexcept { return _mm_or_si128 (a, b); }
+    static M andMask (M a, M b) noexcept { return _mm_and_si128 (a, b); }
     static I andInt (I a, I b) noexcept { return _mm_and_si128 (a, b); }
     static F xorBits (F a, I b) noexcept { return _mm_xor_ps (a, _mm_castsi128_ps (b)); }
     static I addInt (I a, I b) noexcept { return _mm_add_epi32 (a, b); }
     static I subInt (I a, I b) noexcept { return _mm_sub_epi32 (a, b); }
     static I shiftLeft23 (I v) noexcept { return _mm_slli_epi32 (v, 23); }
-    static I greater (I a, I b) noexcept { return _mm_cmpgt_epi32 (a, b); }
-    static I notBelowZero (F v) noexcept { return bits (_mm_cmpge_ps (v, _mm_setzero_ps())); }
-    static I equal (I a, I b) noexcept { return _mm_cmpeq_epi32 (a, b); }
+    static M greater (I a, I b) noexcept { return _mm_cmpgt_epi32 (a, b); }
+    static M notBelowZero (F v) noexcept { return bits (_mm_cmpge_ps (v, _mm_setzero_ps())); }
+    static M equal (I a, I b) noexcept { return _mm_cmpeq_epi32 (a, b); }
 
-    static I select (I mask, I a, I b) noexcept { return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b)); }
-    static F select (I mask, F a, F b) noexcept { return fromBits (select (mask, bits (a), bits (b))); }
+    static I select (M mask, I a, I b) noexcept { return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b)); }
+    static F select (M mask, F a, F b) noexcept { return fromBits (select (mask, bits (a), bits (b))); }
 };
 } // namespace
 
