@@ -81,7 +81,7 @@ void stages (benchmark::State& state, ChainSetting setting, int factorIndex, int
     Chain chain;
     chain.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels }, parameters);
     auto& convolution = cabinetConvolution (chain);
-    ConvolutionSink (convolution).requestBuiltInCabinet (1);
+    ConvolutionSink (convolution).loadBuiltInCabinet (1);
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
     SignalFeed feed;

@@ -72,7 +72,7 @@ void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
 {
     if (itemId >= firstCabinetItem && itemId < firstCabinetItem + cabinetCount)
     {
-        audioProcessor.cabinetSelector.selectBuiltIn (itemId - firstCabinetItem);
+        audioProcessor.cabinetSelector.selectBuiltInCabinet (itemId - firstCabinetItem);
         return;
     }
 
@@ -118,7 +118,7 @@ void MarvokAudioProcessorEditor::handleChosenImpulseResponseFile (const juce::Fi
     if (file == juce::File())
         return;
 
-    if (audioProcessor.cabinetSelector.acceptUserFile (file))
+    if (audioProcessor.cabinetSelector.loadCustomImpulseResponse (file))
         return;
 
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Could not load impulse response",

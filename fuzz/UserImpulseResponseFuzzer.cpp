@@ -1,5 +1,5 @@
 // libFuzzer target for the user impulse-response loader: every input is written to a scratch
-// ".wav" file, which the cabinet selector then checks and decodes (acceptUserFile), as when a
+// ".wav" file, which the cabinet selector then checks and decodes (loadCustomImpulseResponse), as when a
 // user picks a file or a restored state names one. Beyond ASan's checks, it aborts when a refused file changed
 // the selection, or when an accepted one is not what the convolution can take: one channel of
 // finite samples, within the length and rate limits, not silent. An accepted file is then handed
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto& file = harness.scratch;
 
     // Each input starts from a built-in cabinet that is due, with no file waiting.
-    p.cabinetSelector.selectBuiltIn (1);
+    p.cabinetSelector.selectBuiltInCabinet (1);
     check (writeScratch (file, data, size), "the scratch file could not be written");
 
     juce::AudioBuffer<float> samples;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto before = p.cabinetSelector.view();
     const auto pathBefore = pathIn (p);
-    const auto accepted = p.cabinetSelector.acceptUserFile (file);
+    const auto accepted = p.cabinetSelector.loadCustomImpulseResponse (file);
     check (accepted == decodes, "the selector and the decoder disagree about a file");
     if (accepted)
         checkAccepted (p, file, samples.getNumSamples());

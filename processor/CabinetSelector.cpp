@@ -41,17 +41,17 @@ void CabinetSelector::requestDefaultCabinet() noexcept
 {
     WaitingGuard guard (requestGuard);
     loadedCabinetIndex = 1;
-    sink.requestBuiltInCabinet (1);
+    sink.loadBuiltInCabinet (1);
 }
 
-void CabinetSelector::selectBuiltIn (int cabinetIndex)
+void CabinetSelector::selectBuiltInCabinet (int cabinetIndex)
 {
     const int index = juce::jlimit (0, 3, cabinetIndex);
     dropUserFile();
     parameters.setPlain (params::id::cabinet, (float) index);
 }
 
-bool CabinetSelector::acceptUserFile (const juce::File& file)
+bool CabinetSelector::loadCustomImpulseResponse (const juce::File& file)
 {
     WaitingFile accepted;
 
@@ -110,7 +110,7 @@ void CabinetSelector::switchHoldingGuard() noexcept
 
     if (! customIrActive && cabinet != loadedCabinetIndex)
     {
-        sink.requestBuiltInCabinet (cabinet);
+        sink.loadBuiltInCabinet (cabinet);
         loadedCabinetIndex = cabinet;
     }
 }

@@ -36,11 +36,11 @@ public:
 
     // The menu's cabinet items: any user file goes and "cabinet" is set to the index (clamped to
     // 0..3) through the host-notifying path; the next block requests that cabinet.
-    void selectBuiltIn (int cabinetIndex);
+    void selectBuiltInCabinet (int cabinetIndex);
 
     // Makes a user's WAV file the cabinet in use from the next block on and records its path.
     // False, with nothing changed, for a file that cannot make a cabinet (see UserImpulseResponse.h).
-    bool acceptUserFile (const juce::File& file);
+    bool loadCustomImpulseResponse (const juce::File& file);
 
     // A program, or a restore without a loadable file: any user file goes, its path with it, and
     // the next block requests the built-in cabinet "cabinet" names, even if it was playing.

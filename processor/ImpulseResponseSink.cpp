@@ -12,7 +12,7 @@ using Convolution = juce::dsp::Convolution;
 // Runs on the audio thread: the memory form of the request captures the resource's address and
 // size in the convolution's fixed-size command, so it neither copies nor allocates. A name with no
 // data requests nothing; all four are embedded.
-void ConvolutionSink::requestBuiltInCabinet (int cabinetIndex) noexcept
+void ConvolutionSink::loadBuiltInCabinet (int cabinetIndex) noexcept
 {
     int size = 0;
     const auto* data = BinaryData::getNamedResource (resources::cabinetResourceName (cabinetIndex), size);

@@ -13,7 +13,7 @@ public:
     virtual ~ImpulseResponseSink() = default;
 
     // Built-in cabinet 0..3, clamped: the embedded response that "cabinet" choice names.
-    virtual void requestBuiltInCabinet (int cabinetIndex) noexcept = 0;
+    virtual void loadBuiltInCabinet (int cabinetIndex) noexcept = 0;
 
     // A decoded user file, moved into the request.
     virtual void requestUserImpulseResponse (juce::AudioBuffer<float>&& samples, double sampleRate) noexcept = 0;
@@ -26,7 +26,7 @@ class ConvolutionSink : public ImpulseResponseSink
 public:
     explicit ConvolutionSink (juce::dsp::Convolution& convolutionToFeed) noexcept : convolution (convolutionToFeed) {}
 
-    void requestBuiltInCabinet (int cabinetIndex) noexcept override;
+    void loadBuiltInCabinet (int cabinetIndex) noexcept override;
     void requestUserImpulseResponse (juce::AudioBuffer<float>&& samples, double sampleRate) noexcept override;
 
 private:

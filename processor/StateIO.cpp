@@ -116,7 +116,7 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
     {
         cabinetSelector.dropUserFile();
     }
-    else if (! (juce::File::isAbsolutePath (path) && cabinetSelector.acceptUserFile (juce::File (path))))
+    else if (! (juce::File::isAbsolutePath (path) && cabinetSelector.loadCustomImpulseResponse (juce::File (path))))
     {
         cabinetSelector.dropUserFile();
         juce::Logger::writeToLog ("Marvok: could not restore custom WAV impulse response: " + path);

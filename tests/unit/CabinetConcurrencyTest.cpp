@@ -82,9 +82,9 @@ TEST (CabinetConcurrency, LoadsAndSelectionsWhileTheAudioThreadSwitches)
     int operations = 0;
     for (; operations < 300 || audio.blocks < 2000; ++operations)
     {
-        ASSERT_TRUE (rig->cabinetSelector.acceptUserFile (files[operations % 2]));
+        ASSERT_TRUE (rig->cabinetSelector.loadCustomImpulseResponse (files[operations % 2]));
         if (operations % 3 == 0)
-            rig->cabinetSelector.selectBuiltIn (operations % 4);
+            rig->cabinetSelector.selectBuiltInCabinet (operations % 4);
         std::this_thread::yield();
     }
     audio.stop();

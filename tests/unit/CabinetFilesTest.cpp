@@ -96,11 +96,11 @@ TEST_F (CabinetUserFiles, RejectedFilesChangeNothing)
         SCOPED_TRACE (rejection.name);
         MarvokAudioProcessor p;
         setCabinet (p, 2.0f);
-        ASSERT_TRUE (p.cabinetSelector.acceptUserFile (inUse));
+        ASSERT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (inUse));
         setCabinet (p, 3.0f);
         const auto before = CabinetSelection::of (p);
 
-        EXPECT_FALSE (p.cabinetSelector.acceptUserFile (rejection.make (scratch)));
+        EXPECT_FALSE (p.cabinetSelector.loadCustomImpulseResponse (rejection.make (scratch)));
         EXPECT_EQ (CabinetSelection::of (p), before);
         EXPECT_EQ (p.cabinetSelector.view().userFileFrames, 400);
     }
@@ -132,7 +132,7 @@ TEST_F (CabinetUserFiles, ReadableFilesAreDecodedToTheirFirstChannel)
         writeWav (file, samples, c.sampleRate, c.bits);
 
         SelectorRig rig;
-        ASSERT_TRUE (rig.selector.acceptUserFile (file));
+        ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (file));
         ASSERT_TRUE (rig.selector.switchForBlock());
         const auto& handedOver = rig.sink.lastUserFile;
         EXPECT_EQ (rig.sink.lastUserFileRate, c.sampleRate);

@@ -116,9 +116,9 @@ protected:
         {
             case Event::block: EXPECT_TRUE (rig.selector.switchForBlock()); break;
             case Event::cabinet: setCabinet (rig.processor, (float) step.value); break;
-            case Event::acceptFile: ASSERT_TRUE (rig.selector.acceptUserFile (userFile)); break;
-            case Event::rejectFile: ASSERT_FALSE (rig.selector.acceptUserFile (textFile)); break;
-            case Event::select: rig.selector.selectBuiltIn (step.value); break;
+            case Event::acceptFile: ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (userFile)); break;
+            case Event::rejectFile: ASSERT_FALSE (rig.selector.loadCustomImpulseResponse (textFile)); break;
+            case Event::select: rig.selector.selectBuiltInCabinet (step.value); break;
             case Event::drop: rig.selector.dropUserFile(); break;
         }
     }
@@ -163,7 +163,7 @@ TEST_F (CabinetSelectionMachine, OnlyAFileStillInUseReachesTheConvolution)
     for (const bool moveAwayFirst : { false, true })
     {
         SelectorRig rig;
-        ASSERT_TRUE (rig.selector.acceptUserFile (userFile));
+        ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (userFile));
         ASSERT_EQ (rig.selector.view().userFileFrames, 512);
         if (moveAwayFirst)
             setCabinet (rig.processor, 0.0f);
@@ -184,7 +184,7 @@ TEST_F (CabinetSelectionMachine, PowerOffBlocksSwitchNothing)
     rig.set ("powerEnabled", 0.0f).set ("cabinet", 2.0f);
     rig.process (silence);
     EXPECT_EQ (rig->cabinetSelector.view().loadedCabinetIndex, 1);
-    ASSERT_TRUE (rig->cabinetSelector.acceptUserFile (userFile));
+    ASSERT_TRUE (rig->cabinetSelector.loadCustomImpulseResponse (userFile));
     rig.set ("cabinet", 3.0f).process (silence);
     EXPECT_TRUE (rig->cabinetSelector.view().userFileWaiting);
 
@@ -218,8 +218,8 @@ TEST_F (CabinetSelectionMachine, SameFileTwiceTellsTheStateListenersOnce)
     SelectorRig rig;
     PropertyChangeCounter listener;
     rig.processor.apvts.state.addListener (&listener);
-    ASSERT_TRUE (rig.selector.acceptUserFile (userFile));
-    ASSERT_TRUE (rig.selector.acceptUserFile (userFile));
+    ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (userFile));
+    ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (userFile));
     EXPECT_EQ (listener.changes, 1);
     rig.processor.apvts.state.removeListener (&listener);
 }
@@ -228,16 +228,16 @@ TEST_F (CabinetSelectionMachine, SelectSetsCabinetThroughTheHostEvenWhenUnchange
 {
     SelectorRig rig;
     setCabinet (rig.processor, 2.0f);
-    ASSERT_TRUE (rig.selector.acceptUserFile (userFile));
+    ASSERT_TRUE (rig.selector.loadCustomImpulseResponse (userFile));
     auto& cabinet = rig.processor.parameters[marvok::params::id::cabinet];
     CabinetChangeCounter listener;
     cabinet.addListener (&listener);
 
-    rig.selector.selectBuiltIn (2);
+    rig.selector.selectBuiltInCabinet (2);
     EXPECT_EQ (listener.changes, 1);
     EXPECT_EQ (rig.processor.getParameterValue (marvok::params::id::cabinet), 2.0f);
 
-    rig.selector.selectBuiltIn (7);
+    rig.selector.selectBuiltInCabinet (7);
     EXPECT_EQ (rig.processor.getParameterValue (marvok::params::id::cabinet), 3.0f);
     cabinet.removeListener (&listener);
 }
@@ -248,7 +248,7 @@ TEST (CabinetAudioThread, RequestsAllocateNothing)
 {
     ScratchDirectory scratch;
     MarvokAudioProcessor p;
-    ASSERT_TRUE (p.cabinetSelector.acceptUserFile (writeWav (scratch / "cab.wav", 2048)));
+    ASSERT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (writeWav (scratch / "cab.wav", 2048)));
 
     {
         ScopedAllocationCounter counter;
@@ -303,7 +303,7 @@ TEST (CabinetAudioThread, UserFilePlaysItsFirstChannel)
 
     MarvokAudioProcessor p;
     p.getCabinetConvolution().prepare ({ 48000.0, 64, 1 });
-    ASSERT_TRUE (p.cabinetSelector.acceptUserFile (file));
+    ASSERT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (file));
     p.cabinetSelector.switchForBlock();
     ASSERT_TRUE (waitForResponse (p.getCabinetConvolution(), 31)) << "trailing silence trimmed";
 

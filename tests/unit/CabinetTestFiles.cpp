@@ -83,7 +83,7 @@ juce::File useUserFile (MarvokAudioProcessor& p)
 {
     static const ScratchDirectory scratch;
     static const auto file = writeWav (scratch / "in use.wav", 256);
-    EXPECT_TRUE (p.cabinetSelector.acceptUserFile (file));
+    EXPECT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (file));
     return file;
 }
 

@@ -63,7 +63,7 @@ TEST (ChainCabinet, UnitImpulseResponseNullsAgainstTheBypassAtTheSameLatency)
     quiet (bypassed);
     bypassed.set ("cabBypass", 1).prepare (48000.0, 256);
     convolved.prepare (48000.0, 256);
-    ASSERT_TRUE (convolved->cabinetSelector.acceptUserFile (temporary.getFile()));
+    ASSERT_TRUE (convolved->cabinetSelector.loadCustomImpulseResponse (temporary.getFile()));
     ASSERT_TRUE (waitForImpulseResponseSize (convolved, 1, 256));
     // A new preparation keeps the response, installs it without a crossfade and clears the states.
     convolved.prepare (48000.0, 256);
@@ -94,7 +94,7 @@ TEST (ChainCabinet, CabinetDueAtPreparationIsTheResponseOfTheFirstBlock)
         { "program 5", [] (ChainRig& rig) { rig->setCurrentProgram (5); } },
         // Program 4 keeps cabinet 1 but makes it due again.
         { "program 4", [] (ChainRig& rig) { rig->setCurrentProgram (4); } },
-        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->cabinetSelector.acceptUserFile (userFile)); } },
+        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->cabinetSelector.loadCustomImpulseResponse (userFile)); } },
     };
 
     const auto input = pluckedString (110.0f, 48000.0, 24000, 0.5f);

@@ -17,7 +17,7 @@ class RecordingSink : public ImpulseResponseSink
 public:
     static constexpr int userFile = 4;
 
-    void requestBuiltInCabinet (int cabinetIndex) noexcept override
+    void loadBuiltInCabinet (int cabinetIndex) noexcept override
     {
         requests.push_back (cabinetIndex);
         whileRequesting();

@@ -33,7 +33,7 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
         MarvokAudioProcessor source;
         source.setCurrentProgram (5);
         states.push_back (save (source));
-        ASSERT_TRUE (source.cabinetSelector.acceptUserFile (file));
+        ASSERT_TRUE (source.cabinetSelector.loadCustomImpulseResponse (file));
         states.push_back (save (source));
         source.setCurrentProgram (1);
         source.apvts.state.setProperty (marvok::CabinetSelector::pathProperty,

@@ -374,7 +374,7 @@ TEST_F (StateFiles, UserFileIsRestoredWhenItExists)
 
     MarvokAudioProcessor source;
     setPlain (source, id::cabinet, 2.0f);
-    ASSERT_TRUE (source.cabinetSelector.acceptUserFile (file));
+    ASSERT_TRUE (source.cabinetSelector.loadCustomImpulseResponse (file));
     const auto block = save (source);
     EXPECT_EQ (savedPath (block), file.getFullPathName());
 
@@ -449,7 +449,7 @@ TEST_F (StateFiles, UserFileDroppedByTheAudioThreadComesBackOnRestore)
 
     MarvokAudioProcessor p;
     setPlain (p, id::cabinet, 2.0f);
-    ASSERT_TRUE (p.cabinetSelector.acceptUserFile (file));
+    ASSERT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (file));
     setPlain (p, id::cabinet, 0.0f);
     p.cabinetSelector.switchForBlock();
     ASSERT_FALSE (p.cabinetSelector.view().customIrActive) << "the block should have dropped the user file";
@@ -486,7 +486,7 @@ TEST_F (StateFiles, RestoreMakesTheNextBlockRequestTheBuiltInCabinet)
         p.cabinetSelector.switchForBlock();
         if (userFileInUse)
         {
-            ASSERT_TRUE (p.cabinetSelector.acceptUserFile (file));
+            ASSERT_TRUE (p.cabinetSelector.loadCustomImpulseResponse (file));
         }
         p.cabinetSelector.switchForBlock();
 
