@@ -100,8 +100,8 @@ MARVOK_TANH_INLINE typename Ops::F saturateLanes (typename Ops::F x, typename Op
 
 // Two vectors side by side, every operation on both. The lanes' computation is a long chain of
 // dependent steps; with two chains interleaved in program order the processor runs one while the
-// other waits, which its reordering window alone does not reach across loop iterations. (Worth
-// it where registers are plenty for both chains, as with SSE2's; AVX2's spill and lose.)
+// other waits, which its reordering window alone does not reach across loop iterations. (Measured
+// faster for SSE2, and for AVX-512 with its thirty-two registers; AVX2's spill and lose.)
 template <typename Ops>
 struct Twice
 {
@@ -113,7 +113,10 @@ struct Twice
     {
         typename Ops::I a, b;
     };
-    using M = I; // for forms whose masks are integer vectors
+    struct M
+    {
+        typename Ops::M a, b;
+    };
     static constexpr size_t width = 2 * Ops::width;
 
     static F load (const float* p) noexcept { return { Ops::load (p), Ops::load (p + Ops::width) }; }
