@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,5 +150,10 @@ TEST (TanhExhaustive, TheWidestFormIsChosen)
     EXPECT_STREQ (forms.begin[0].name, "scalar");
     const bool avx512 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f");
     EXPECT_EQ (std::string (forms.end[-1].name), avx512 ? "avx512" : __builtin_cpu_supports ("avx2") ? "avx2" : "sse2");
+
+    // The forms this processor lacks are not run by the tests above; say so rather than pass quietly.
+    for (const char* missing : { "avx2", "avx512" })
+        if (std::none_of (forms.begin, forms.end, [missing] (const auto& form) { return std::string (form.name) == missing; }))
+            std::cout << "[   NOTE   ] the " << missing << " form is not tested: this processor (or its system) lacks it\n";
 }
 } // namespace
