@@ -7,8 +7,8 @@ namespace marvok::bench
 void setAudioCounters (benchmark::State& state, int samplesPerIteration)
 {
     const double audioSeconds = samplesPerIteration / sampleRate;
-    state.counters[cpuPerAudioSecond] = benchmark::Counter (audioSeconds * 1.0e-3,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[cpuPerAudioSecond] = benchmark::Counter (
+        audioSeconds * 1.0e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters[realTimeFactor] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -27,8 +27,7 @@ float pluck (double t, double frequency)
 }
 } // namespace
 
-SignalFeed::SignalFeed (double rate)
-    : source (numChannels, (int) rate)
+SignalFeed::SignalFeed (double rate) : source (numChannels, (int) rate)
 {
     juce::Random random (17);
     for (int i = 0; i < source.getNumSamples(); ++i)

@@ -14,9 +14,9 @@ inline constexpr double sampleRate = 48000.0;
 inline constexpr int numChannels = 2;
 
 // Names of the two counters every audio benchmark reports.
-inline constexpr const char* cpuPerAudioSecond = "ms_per_s";  // CPU milliseconds per second of audio
-inline constexpr const char* realTimeFactor = "x_realtime";    // seconds of audio per CPU second
-inline constexpr const char* nsPerValue = "ns_per_value";      // CPU nanoseconds per value of a curve
+inline constexpr const char* cpuPerAudioSecond = "ms_per_s"; // CPU milliseconds per second of audio
+inline constexpr const char* realTimeFactor = "x_realtime"; // seconds of audio per CPU second
+inline constexpr const char* nsPerValue = "ns_per_value"; // CPU nanoseconds per value of a curve
 
 // Sets both counters from the amount of base-rate audio one iteration processes. Google Benchmark
 // divides rate counters by the measured CPU time, so the figures follow the timing it reports.

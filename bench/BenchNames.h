@@ -14,15 +14,15 @@ inline constexpr int numFactors = 3; // oversampling choices 2x, 4x, 8x
 // one more in the overdrive pedal when the setting switches it on.
 struct ChainSetting
 {
-    const char* name;        // part of the benchmark name
+    const char* name; // part of the benchmark name
     const char* programName; // the factory program whose values are applied; null for the defaults
-    int tanhCallsPerSample;  // saturating curves per oversampled sample and channel
+    int tanhCallsPerSample; // saturating curves per oversampled sample and channel
 };
 
-inline constexpr std::array<ChainSetting, 2> chainSettings {{
+inline constexpr std::array<ChainSetting, 2> chainSettings { {
     { "default", nullptr, 5 },
     { "modern_metal", "Modern Metal", 4 },
-}};
+} };
 
 inline std::string factorName (int factorIndex) { return std::to_string (2 << factorIndex) + "x"; }
 inline std::string blockName (int blockSize) { return "block:" + std::to_string (blockSize); }
@@ -39,7 +39,11 @@ inline std::string limiterName (int blockSize) { return "limiter/" + blockName (
 // channel form a chain, so the processor overlaps samples and channels (throughput). In series:
 // every call waits for the one before it, across samples and channels too (latency). The chain's
 // filters between and after its curves put it between the two.
-enum class CurveOrder { independent, inSeries };
+enum class CurveOrder
+{
+    independent,
+    inSeries
+};
 
 inline std::string tanhName (int factorIndex, int callsPerSample, int blockSize,
                              CurveOrder order = CurveOrder::independent)
@@ -55,7 +59,11 @@ inline std::string chainName (const ChainSetting& setting, int factorIndex, int 
 
 // The chain's stages alone, with the chain's own (stage-major) preamp or with the sample-major
 // reference preamp the tests hold it to.
-enum class Preamp { stageMajor, reference };
+enum class Preamp
+{
+    stageMajor,
+    reference
+};
 
 inline std::string stagesName (const ChainSetting& setting, int factorIndex, int blockSize, Preamp preamp)
 {

@@ -51,10 +51,7 @@ juce::AudioBuffer<float> makeImpulseResponse()
     return response;
 }
 
-const char* fftEngineName()
-{
-    return JUCE_DSP_USE_STATIC_FFTW ? "FFTW" : "JUCE FFT";
-}
+const char* fftEngineName() { return JUCE_DSP_USE_STATIC_FFTW ? "FFTW" : "JUCE FFT"; }
 
 void convolution (benchmark::State& state, int blockSize)
 {
@@ -153,8 +150,8 @@ void tanhPerValue (benchmark::State& state, const dsp::TanhForm* form)
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
-    state.counters[nsPerValue] = benchmark::Counter ((double) count * 1e-9, benchmark::Counter::kIsIterationInvariantRate
-                                                                                 | benchmark::Counter::kInvert);
+    state.counters[nsPerValue] = benchmark::Counter (
+        (double) count * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -33,10 +33,7 @@ std::string pad (const std::string& text, size_t width)
 } // namespace
 
 // Colours only on a terminal, so that a log file stays plain text.
-SummaryReporter::SummaryReporter()
-    : ConsoleReporter (isatty (STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
-{
-}
+SummaryReporter::SummaryReporter() : ConsoleReporter (isatty (STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void SummaryReporter::ReportRuns (const std::vector<Run>& runs)
 {
@@ -44,7 +41,7 @@ void SummaryReporter::ReportRuns (const std::vector<Run>& runs)
     for (const auto& run : runs)
     {
         const auto perValue = run.counters.find (nsPerValue);
-        if (! run.error_occurred && perValue != run.counters.end()
+        if (!run.error_occurred && perValue != run.counters.end()
             && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
             nsPerValueMedians[run.run_name.function_name] = perValue->second.value;
 
@@ -80,7 +77,8 @@ void SummaryReporter::printCosts (std::ostream& out) const
         for (const int blockSize : blockSizes)
         {
             double value = 0.0;
-            out << (find (nameForBlock (blockSize), value) ? format ("%10.2f", value) : std::string (10, ' ') + "-") << "  ";
+            out << (find (nameForBlock (blockSize), value) ? format ("%10.2f", value) : std::string (10, ' ') + "-")
+                << "  ";
         }
         out << "\n";
     };
@@ -110,9 +108,9 @@ bool SummaryReporter::componentCost (const ChainSetting& setting, int factorInde
                                      double& msPerSecond) const
 {
     double os = 0, conv = 0, lim = 0, curves = 0;
-    if (! (find (oversamplingName (factorIndex, blockSize), os) && find (convolutionName (blockSize), conv)
-           && find (limiterName (blockSize), lim)
-           && find (tanhName (factorIndex, setting.tanhCallsPerSample, blockSize, order), curves)))
+    if (!(find (oversamplingName (factorIndex, blockSize), os) && find (convolutionName (blockSize), conv)
+          && find (limiterName (blockSize), lim)
+          && find (tanhName (factorIndex, setting.tanhCallsPerSample, blockSize, order), curves)))
         return false;
     msPerSecond = os + conv + lim + curves;
     return true;
@@ -134,9 +132,9 @@ void SummaryReporter::printRatios (std::ostream& out) const
             for (int k = 0; k < numFactors; ++k)
             {
                 double chainCost = 0, independent = 0, inSeries = 0;
-                if (! (find (chainName (setting, k, blockSize), chainCost)
-                       && componentCost (setting, k, blockSize, CurveOrder::independent, independent)
-                       && componentCost (setting, k, blockSize, CurveOrder::inSeries, inSeries)))
+                if (!(find (chainName (setting, k, blockSize), chainCost)
+                      && componentCost (setting, k, blockSize, CurveOrder::independent, independent)
+                      && componentCost (setting, k, blockSize, CurveOrder::inSeries, inSeries)))
                     continue;
                 out << pad (setting.name, 14) << pad (factorName (k), 7) << pad (std::to_string (blockSize), 6)
                     << pad (format ("%.2f", chainCost), 9) << pad (format ("%.2f", independent), 9)
@@ -156,8 +154,9 @@ void SummaryReporter::printPreampRatios (std::ostream& out) const
 {
     out << "\nThe chain's stages against the same stages with the sample-major reference preamp, timed in this\n"
            "run (ms/s); targets at block "
-        << summaryBlockSize << ": 2x <= " << format ("%.2f", preampRatioTargets[0]) << ", 8x <= "
-        << format ("%.2f", preampRatioTargets[2]) << " of the reference. Instances per core from the whole processBlock.\n"
+        << summaryBlockSize << ": 2x <= " << format ("%.2f", preampRatioTargets[0])
+        << ", 8x <= " << format ("%.2f", preampRatioTargets[2])
+        << " of the reference. Instances per core from the whole processBlock.\n"
         << pad ("setting", 14) << pad ("factor", 7) << pad ("block", 6) << pad ("reference", 11) << pad ("chain", 9)
         << pad ("ratio", 8) << pad ("processBlock", 13) << pad ("per core", 10) << "\n";
     for (const int blockSize : blockSizes)
@@ -165,8 +164,8 @@ void SummaryReporter::printPreampRatios (std::ostream& out) const
             for (int k = 0; k < numFactors; ++k)
             {
                 double reference = 0, stages = 0, whole = 0;
-                if (! (find (stagesName (setting, k, blockSize, Preamp::reference), reference)
-                       && find (stagesName (setting, k, blockSize, Preamp::stageMajor), stages)))
+                if (!(find (stagesName (setting, k, blockSize, Preamp::reference), reference)
+                      && find (stagesName (setting, k, blockSize, Preamp::stageMajor), stages)))
                     continue;
                 const bool haveWhole = find (chainName (setting, k, blockSize), whole);
                 const double ratio = stages / reference;
@@ -212,7 +211,8 @@ void SummaryReporter::printSummary (std::ostream& out) const
 
     double conv = 0;
     if (find (convolutionName (summaryBlockSize), conv))
-        out << "\nconvolution at block " << summaryBlockSize << ": " << format ("%.2f", conv) << " ms/s, target <= "
-            << format ("%.0f", convolutionTarget) << " ms/s: " << (conv <= convolutionTarget ? "met" : "NOT met") << "\n";
+        out << "\nconvolution at block " << summaryBlockSize << ": " << format ("%.2f", conv)
+            << " ms/s, target <= " << format ("%.0f", convolutionTarget)
+            << " ms/s: " << (conv <= convolutionTarget ? "met" : "NOT met") << "\n";
 }
 } // namespace marvok::bench

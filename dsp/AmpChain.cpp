@@ -16,16 +16,13 @@ int AmpChain::prepare (const juce::dsp::ProcessSpec& spec, const ChainParameters
     return latency;
 }
 
-void AmpChain::release() noexcept
-{
-    oversampling.release();
-}
+void AmpChain::release() noexcept { oversampling.release(); }
 
 bool AmpChain::process (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept
 {
     const auto channels = juce::jmin (block.getNumChannels(), (size_t) preparedSpec.numChannels);
     const auto pieceLength = (size_t) preparedSpec.maximumBlockSize;
-    if (! isPrepared() || channels == 0 || pieceLength == 0)
+    if (!isPrepared() || channels == 0 || pieceLength == 0)
         return false;
 
     const auto whole = block.getSubsetChannelBlock (0, channels);

@@ -60,28 +60,16 @@ inline constexpr float voicingStageGains[3][4] {
 inline constexpr int tightVoicingRow = 1;
 
 // Inter-stage high-pass corner: higher for the tight voicing.
-inline float stageHighPassFrequency (int voicingRow) noexcept
-{
-    return voicingRow == tightVoicingRow ? 145.0f : 55.0f;
-}
+inline float stageHighPassFrequency (int voicingRow) noexcept { return voicingRow == tightVoicingRow ? 145.0f : 55.0f; }
 
 // The overdrive pedal's tone corner: 1500 Hz at "odTone" 0 up to 12 kHz at 10.
-inline float pedalToneFrequency (float odTone) noexcept
-{
-    return 1500.0f * powf (8.0f, odTone / 10.0f);
-}
+inline float pedalToneFrequency (float odTone) noexcept { return 1500.0f * powf (8.0f, odTone / 10.0f); }
 
 // Output make-up for the amp drive: +4.5 dB across the full "drive" range, linear in dB.
-inline float driveCompensation (float drive) noexcept
-{
-    return decibelsToGain (drive * 4.5f / 36.0f);
-}
+inline float driveCompensation (float drive) noexcept { return decibelsToGain (drive * 4.5f / 36.0f); }
 
 // preampGain: the fourth root of the product of the input and drive gains.
-inline float preampGain (float driveGain, float inputGain) noexcept
-{
-    return powf (driveGain * inputGain, 0.25f);
-}
+inline float preampGain (float driveGain, float inputGain) noexcept { return powf (driveGain * inputGain, 0.25f); }
 
 // 10^0.125 - 1: the fixed shelf before stage 1 lifts the lows by 2.5 dB.
 inline float preampShelfFactor() noexcept { return powf (10.0f, 0.125f) - 1.0f; }
@@ -142,7 +130,7 @@ public:
 
     const BiquadCoefficients& design (float depth) noexcept
     {
-        if (! designed || depth != designedDepth)
+        if (!designed || depth != designedDepth)
         {
             coefficients = depthPeakCoefficients (depth, sinW, cosW);
             designedDepth = depth;

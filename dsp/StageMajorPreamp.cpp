@@ -17,7 +17,10 @@ struct StereoLanes
     using V = __m128;
     static constexpr size_t channels = 2;
 
-    static V load (const float* p) noexcept { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p)); }
+    static V load (const float* p) noexcept
+    {
+        return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p));
+    }
     static void store (float* p, V v) noexcept { _mm_storel_pi (reinterpret_cast<__m64*> (p), v); }
     static V set (float v) noexcept { return _mm_set1_ps (v); }
     static V add (V a, V b) noexcept { return _mm_add_ps (a, b); }
@@ -53,6 +56,7 @@ struct LaneStates
 template <typename Lanes, typename Visit>
 void pairFields (Lanes& l, Visit visit) noexcept
 {
+    // clang-format off
     visit ([] (auto& st) -> auto& { return st.pedalSplitState; }, l.pedalSplit);
     visit ([] (auto& st) -> auto& { return st.pedalBandLowState; }, l.pedalBandLow);
     visit ([] (auto& st) -> auto& { return st.pedalBandHighState; }, l.pedalBandHigh);
@@ -68,28 +72,33 @@ void pairFields (Lanes& l, Visit visit) noexcept
     visit ([] (auto& st) -> auto& { return st.depthPeakY1; }, l.y1);
     visit ([] (auto& st) -> auto& { return st.depthPeakY2; }, l.y2);
     visit ([] (auto& st) -> auto& { return st.presenceState; }, l.presence);
+    // clang-format on
 }
 
 template <typename L>
 LaneStates<L> loadLanes (const PreampChannelState* states) noexcept
 {
     LaneStates<L> l {};
-    pairFields (l, [states] (auto field, auto& lane) {
-        const float padded[2] { field (states[0]), field (states[L::channels - 1]) };
-        lane = L::load (padded);
-    });
+    pairFields (l,
+                [states] (auto field, auto& lane)
+                {
+                    const float padded[2] { field (states[0]), field (states[L::channels - 1]) };
+                    lane = L::load (padded);
+                });
     return l;
 }
 
 template <typename L>
 void storeLanes (PreampChannelState* states, LaneStates<L>& l) noexcept
 {
-    pairFields (l, [states] (auto field, auto& lane) {
-        float padded[2];
-        L::store (padded, lane);
-        for (size_t ch = 0; ch < L::channels; ++ch)
-            field (states[ch]) = padded[ch];
-    });
+    pairFields (l,
+                [states] (auto field, auto& lane)
+                {
+                    float padded[2];
+                    L::store (padded, lane);
+                    for (size_t ch = 0; ch < L::channels; ++ch)
+                        field (states[ch]) = padded[ch];
+                });
 }
 
 // s = (x - s) * c + s; returns the new state.
@@ -142,63 +151,73 @@ struct Chunk
     // Mid band boosted 1.8 times on top of the part above 720 Hz, driven; the curve follows.
     void pedalInput() noexcept
     {
-        forEachFrame ([this] (const PreampSampleValues&, V x) {
-            onePoleLanes<L> (s.pedalSplit, x, c.pedalSplit);
-            onePoleLanes<L> (s.pedalBandLow, x, c.pedalBandLow);
-            onePoleLanes<L> (s.pedalBandHigh, x, c.pedalBandHigh);
-            return L::mul (L::add (L::mul (L::sub (s.pedalBandHigh, s.pedalBandLow), L::set (1.8f)), L::sub (x, s.pedalSplit)),
-                           c.pedalDrive);
-        });
+        forEachFrame (
+            [this] (const PreampSampleValues&, V x)
+            {
+                onePoleLanes<L> (s.pedalSplit, x, c.pedalSplit);
+                onePoleLanes<L> (s.pedalBandLow, x, c.pedalBandLow);
+                onePoleLanes<L> (s.pedalBandHigh, x, c.pedalBandHigh);
+                return L::mul (
+                    L::add (L::mul (L::sub (s.pedalBandHigh, s.pedalBandLow), L::set (1.8f)), L::sub (x, s.pedalSplit)),
+                    c.pedalDrive);
+            });
     }
 
     // The pedal's level and tone (when it is on), the tone stack, the preamp gain and the fixed shelf.
     template <bool pedalOn>
     void toneSection() noexcept
     {
-        forEachFrame ([this] (const PreampSampleValues& g, V x) {
-            if constexpr (pedalOn)
-                x = onePoleLanes<L> (s.pedalTone, L::mul (x, c.pedalLevel), c.pedalTone);
-            const V low = onePoleLanes<L> (s.toneLow, x, c.toneLow);
-            const V belowMid = onePoleLanes<L> (s.toneMid, x, c.toneMid);
-            V y = L::add (L::add (L::mul (L::sub (belowMid, low), L::set (g.mid)), low),
-                          L::mul (L::sub (x, belowMid), L::set (g.treble)));
-            y = L::mul (y, L::set (g.preampGain));
-            return L::add (L::mul (c.shelfFactor, onePoleLanes<L> (s.preampShelf, y, c.preampShelf)), y);
-        });
+        forEachFrame (
+            [this] (const PreampSampleValues& g, V x)
+            {
+                if constexpr (pedalOn)
+                    x = onePoleLanes<L> (s.pedalTone, L::mul (x, c.pedalLevel), c.pedalTone);
+                const V low = onePoleLanes<L> (s.toneLow, x, c.toneLow);
+                const V belowMid = onePoleLanes<L> (s.toneMid, x, c.toneMid);
+                V y = L::add (L::add (L::mul (L::sub (belowMid, low), L::set (g.mid)), low),
+                              L::mul (L::sub (x, belowMid), L::set (g.treble)));
+                y = L::mul (y, L::set (g.preampGain));
+                return L::add (L::mul (c.shelfFactor, onePoleLanes<L> (s.preampShelf, y, c.preampShelf)), y);
+            });
     }
 
     void stageHighPass (size_t stage) noexcept
     {
-        forEachFrame ([this, stage] (const PreampSampleValues&, V y) {
-            return L::sub (y, onePoleLanes<L> (s.stageHighPass[stage], y, c.stageHighPass));
-        });
+        forEachFrame ([this, stage] (const PreampSampleValues&, V y)
+                      { return L::sub (y, onePoleLanes<L> (s.stageHighPass[stage], y, c.stageHighPass)); });
     }
 
     // The last high-pass and the depth shelf before stage 4.
     void depthShelf() noexcept
     {
-        forEachFrame ([this] (const PreampSampleValues& g, V y) {
-            y = L::sub (y, onePoleLanes<L> (s.stageHighPass[2], y, c.stageHighPass));
-            const V shelf = onePoleLanes<L> (s.depthShelf, y, c.depthShelf);
-            return L::add (L::mul (L::mul (L::set (g.depth - 1.0f), shelf), L::set (0.45f)), y);
-        });
+        forEachFrame (
+            [this] (const PreampSampleValues& g, V y)
+            {
+                y = L::sub (y, onePoleLanes<L> (s.stageHighPass[2], y, c.stageHighPass));
+                const V shelf = onePoleLanes<L> (s.depthShelf, y, c.depthShelf);
+                return L::add (L::mul (L::mul (L::set (g.depth - 1.0f), shelf), L::set (0.45f)), y);
+            });
     }
 
     // The depth peak (Direct Form I) and presence.
     void depthPeakAndPresence() noexcept
     {
-        forEachFrame ([this] (const PreampSampleValues& g, V y) {
-            const auto& b = g.peak;
-            const V out = L::sub (L::sub (L::add (L::add (L::mul (L::set (b.b1), s.x1), L::mul (L::set (b.b0), y)),
-                                                  L::mul (L::set (b.b2), s.x2)),
-                                          L::mul (L::set (b.a1), s.y1)),
-                                  L::mul (L::set (b.a2), s.y2));
-            s.x2 = s.x1;
-            s.x1 = y;
-            s.y2 = s.y1;
-            s.y1 = out;
-            return L::add (L::mul (L::sub (out, onePoleLanes<L> (s.presence, out, c.presence)), L::set (g.presence - 1.0f)), out);
-        });
+        forEachFrame (
+            [this] (const PreampSampleValues& g, V y)
+            {
+                const auto& b = g.peak;
+                const V out = L::sub (L::sub (L::add (L::add (L::mul (L::set (b.b1), s.x1), L::mul (L::set (b.b0), y)),
+                                                      L::mul (L::set (b.b2), s.x2)),
+                                              L::mul (L::set (b.a1), s.y1)),
+                                      L::mul (L::set (b.a2), s.y2));
+                s.x2 = s.x1;
+                s.x1 = y;
+                s.y2 = s.y1;
+                s.y1 = out;
+                return L::add (
+                    L::mul (L::sub (out, onePoleLanes<L> (s.presence, out, c.presence)), L::set (g.presence - 1.0f)),
+                    out);
+            });
     }
 
     void saturateAll (float gain) noexcept { saturate (w, w, hostSamples * factor * L::channels, gain); }

@@ -139,7 +139,7 @@ size_t availableFormCount() noexcept
     // The compiler's feature test counts AVX and AVX-512 only where the system saves their
     // registers (XGETBV), not only where the processor has them.
     __builtin_cpu_init();
-    if (! __builtin_cpu_supports ("avx2"))
+    if (!__builtin_cpu_supports ("avx2"))
         return 2;
     return __builtin_cpu_supports ("avx512f") ? 4 : 3;
 }

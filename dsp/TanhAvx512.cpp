@@ -5,8 +5,8 @@
 
 // GCC's AVX-512 intrinsics start from a deliberately undefined vector (initialised from itself),
 // which its uninitialised-use warning flags once they are inlined into the two-vector loop.
-#if defined(__GNUC__) && ! defined(__clang__)
-    #pragma GCC diagnostic ignored "-Wuninitialized"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 

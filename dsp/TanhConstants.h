@@ -17,10 +17,10 @@ inline constexpr float q4 = 4.0082177293e-06f;
 inline constexpr float q5 = -2.0109921195e-07f;
 
 // Bit patterns of |x| that bound the cases.
-inline constexpr std::uint32_t halfLn2Bits = 0x3eb17218;        // 0.5 ln2
+inline constexpr std::uint32_t halfLn2Bits = 0x3eb17218; // 0.5 ln2
 inline constexpr std::uint32_t threeHalvesLn2Bits = 0x3f851592; // 1.5 ln2
-inline constexpr std::uint32_t expm1TinyBits = 0x33000000;      // 2^-25
-inline constexpr std::uint32_t tanhTinyBits = 0x24000000;       // 2^-55
+inline constexpr std::uint32_t expm1TinyBits = 0x33000000; // 2^-25
+inline constexpr std::uint32_t tanhTinyBits = 0x24000000; // 2^-55
 inline constexpr std::uint32_t oneBits = 0x3f800000;
 inline constexpr std::uint32_t tanhSaturatedBits = 0x41b00000; // 22
 inline constexpr std::uint32_t infinityBits = 0x7f800000;

@@ -13,9 +13,9 @@ namespace marvok::dsp::tanhdetail
 {
 // Inlined into the array loops, so that its constants stay in registers across vectors.
 #if defined(__GNUC__)
-    #define MARVOK_TANH_INLINE inline __attribute__ ((always_inline))
+#define MARVOK_TANH_INLINE inline __attribute__ ((always_inline))
 #else
-    #define MARVOK_TANH_INLINE inline
+#define MARVOK_TANH_INLINE inline
 #endif
 
 template <typename Ops>
@@ -40,8 +40,7 @@ MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
     // Argument reduction: a = k ln2 + r, with c the rounding error of r.
     const I rounded = Ops::truncate (Ops::add (Ops::mul (f (invLn2), a), Ops::select (upper, f (0.5f), f (-0.5f))));
     const I k = Ops::select (Ops::greater (ia, n (halfLn2Bits)),
-                             Ops::select (Ops::greater (n (threeHalvesLn2Bits), ia), n (0xffffffff), rounded),
-                             n (0));
+                             Ops::select (Ops::greater (n (threeHalvesLn2Bits), ia), n (0xffffffff), rounded), n (0));
     const F t = Ops::toFloat (k);
     const F hi = Ops::sub (a, Ops::mul (t, f (ln2Hi)));
     const F lo = Ops::mul (t, f (ln2Lo));
@@ -76,7 +75,8 @@ MARVOK_TANH_INLINE typename Ops::F tanhLanes (typename Ops::F x) noexcept
     em1 = Ops::select (Ops::equal (k, n (0)), d, em1);
 
     // tanh = 1 - 2 / (expm1(2|x|) + 2) above 1, -expm1(-2|x|) / (expm1(-2|x|) + 2) below, signed.
-    const F quotient = Ops::div (Ops::select (upper, f (2.0f), Ops::xorBits (em1, n (0x80000000))), Ops::add (em1, f (2.0f)));
+    const F quotient =
+        Ops::div (Ops::select (upper, f (2.0f), Ops::xorBits (em1, n (0x80000000))), Ops::add (em1, f (2.0f)));
     F z = Ops::select (upper, Ops::sub (f (1.0f), quotient), quotient);
     z = Ops::select (Ops::greater (ix, n (tanhSaturatedBits - 1)), f (1.0f), z);
     z = Ops::xorBits (z, sign);
@@ -94,7 +94,8 @@ MARVOK_TANH_INLINE typename Ops::F saturateLanes (typename Ops::F x, typename Op
 {
     const auto y = Ops::mul (x, gain);
     const auto positive = Ops::notBelowZero (x);
-    const auto t = tanhLanes<Ops> (Ops::select (positive, Ops::mul (y, Ops::set (1.08f)), Ops::mul (y, Ops::set (0.94f))));
+    const auto t =
+        tanhLanes<Ops> (Ops::select (positive, Ops::mul (y, Ops::set (1.08f)), Ops::mul (y, Ops::set (0.94f))));
     return Ops::select (positive, t, Ops::mul (t, Ops::set (0.9f)));
 }
 

@@ -40,7 +40,10 @@ struct Sse2
     static M notBelowZero (F v) noexcept { return bits (_mm_cmpge_ps (v, _mm_setzero_ps())); }
     static M equal (I a, I b) noexcept { return _mm_cmpeq_epi32 (a, b); }
 
-    static I select (M mask, I a, I b) noexcept { return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b)); }
+    static I select (M mask, I a, I b) noexcept
+    {
+        return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b));
+    }
     static F select (M mask, F a, F b) noexcept { return fromBits (select (mask, bits (a), bits (b))); }
 };
 } // namespace

@@ -21,7 +21,7 @@ int knobFrameForPosition (float sliderPosProportional) noexcept
 
     // Clamped before the conversion to int, which is undefined for NaN and for values out of
     // int's range; inside the range clamping first or last gives the same frame.
-    if (! (scaled > 0.0f))
+    if (!(scaled > 0.0f))
         return 0;
     if (scaled >= lastFrame)
         return knobFrameCount - 1;
@@ -36,7 +36,7 @@ Editor::KnobLookAndFeel::KnobLookAndFeel (juce::Image strip) : filmStrip (std::m
 void Editor::KnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                                 float sliderPosProportional, float, float, juce::Slider&)
 {
-    if (! filmStrip.isValid())
+    if (!filmStrip.isValid())
         return;
 
     using namespace marvok::filmstrip;
@@ -45,25 +45,25 @@ void Editor::KnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y,
 }
 
 Editor::SpriteToggleButton::SpriteToggleButton (juce::String name, juce::Image spriteImage, int frameWidthInSprite,
-                                                int frameHeightInSprite, bool firstFrameShowsOn, bool isMomentary)
-    : juce::Button (std::move (name)),
-      sprite (std::move (spriteImage)),
-      frameWidth (frameWidthInSprite),
-      frameHeight (frameHeightInSprite),
-      firstFrameIsOn (firstFrameShowsOn),
-      momentary (isMomentary)
+                                                int frameHeightInSprite, bool firstFrameShowsOn, bool isMomentary) :
+    juce::Button (std::move (name)),
+    sprite (std::move (spriteImage)),
+    frameWidth (frameWidthInSprite),
+    frameHeight (frameHeightInSprite),
+    firstFrameIsOn (firstFrameShowsOn),
+    momentary (isMomentary)
 {
-    setClickingTogglesState (! momentary);
+    setClickingTogglesState (!momentary);
 }
 
 void Editor::SpriteToggleButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
                                               bool shouldDrawButtonAsDown)
 {
-    if (! sprite.isValid())
+    if (!sprite.isValid())
         return;
 
-    const auto showFirstFrame = momentary ? ! (shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown)
-                                          : getToggleState() == firstFrameIsOn;
+    const auto showFirstFrame =
+        momentary ? !(shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown) : getToggleState() == firstFrameIsOn;
     g.drawImage (sprite, 0, 0, getWidth(), getHeight(), 0, showFirstFrame ? 0 : frameHeight, frameWidth, frameHeight,
                  false);
 }

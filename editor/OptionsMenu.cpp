@@ -30,9 +30,9 @@ juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
     menu.setLookAndFeel (&menuLookAndFeel);
 
     const auto& amp = audioProcessor;
-    const auto addToggleItem = [&menu, &amp] (int itemId, const juce::String& text, marvok::params::SwitchId parameterId) {
-        menu.addItem (itemId, text, true, amp.getParameterValue (parameterId) > 0.5f);
-    };
+    const auto addToggleItem =
+        [&menu, &amp] (int itemId, const juce::String& text, marvok::params::SwitchId parameterId)
+    { menu.addItem (itemId, text, true, amp.getParameterValue (parameterId) > 0.5f); };
 
     menu.addItem (aboutItem, "About", true, false);
     for (const auto& item : switchItems)
@@ -40,8 +40,7 @@ juce::PopupMenu MarvokAudioProcessorEditor::buildOptionsMenu()
     menu.addSeparator();
 
     const auto cabinetIndex = (int) std::round (amp.getParameterValue (marvok::params::id::cabinet));
-    const auto customPath =
-        audioProcessor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty).toString();
+    const auto customPath = audioProcessor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty).toString();
 
     for (int i = 0; i < cabinetCount; ++i)
         menu.addItem (firstCabinetItem + i, juce::String ("Cabinet: ") + cabinetDisplayNames[(size_t) i], true,
@@ -62,10 +61,12 @@ void MarvokAudioProcessorEditor::showOptionsMenu()
     auto menu = buildOptionsMenu();
     juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&optionsButton),
-                        juce::ModalCallbackFunction::create ([safeThis] (int itemId) {
-                            if (safeThis != nullptr)
-                                safeThis->handleMenuResult (itemId);
-                        }));
+                        juce::ModalCallbackFunction::create (
+                            [safeThis] (int itemId)
+                            {
+                                if (safeThis != nullptr)
+                                    safeThis->handleMenuResult (itemId);
+                            }));
 }
 
 void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
@@ -88,7 +89,7 @@ void MarvokAudioProcessorEditor::handleMenuResult (int itemId)
     else if (itemId == loadCustomIrItem)
         openImpulseResponseChooser (this);
     else if (itemId == windowSizeItem)
-        setReducedMode (! reducedMode);
+        setReducedMode (!reducedMode);
 }
 
 void MarvokAudioProcessorEditor::toggleParameter (marvok::params::SwitchId parameterId)
@@ -97,12 +98,14 @@ void MarvokAudioProcessorEditor::toggleParameter (marvok::params::SwitchId param
     parameter.setValueNotifyingHost (parameter.getValue() > 0.5f ? 0.0f : 1.0f);
 }
 
-void MarvokAudioProcessorEditor::openImpulseResponseChooser (juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis)
+void MarvokAudioProcessorEditor::openImpulseResponseChooser (
+    juce::Component::SafePointer<MarvokAudioProcessorEditor> safeThis)
 {
     fileChooser = std::make_unique<juce::FileChooser> ("Load custom impulse response", juce::File(), "*.wav", true,
                                                        false, nullptr);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [safeThis] (const juce::FileChooser& chooser) {
+                              [safeThis] (const juce::FileChooser& chooser)
+                              {
                                   if (safeThis != nullptr)
                                       safeThis->handleChosenImpulseResponse (chooser);
                               });

@@ -29,17 +29,17 @@ void setBackButtonColours (juce::TextButton& button)
 }
 } // namespace
 
-MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      audioProcessor (p),
-      fullBackground (loadBinaryImage (res::fullBackground)),
-      reducedBackground (loadBinaryImage (res::reducedBackground)),
-      clipLedSprite (loadBinaryImage (res::clipLed)),
-      knobLookAndFeel (loadBinaryImage (res::knobStrip)),
-      powerButton ("Power", loadBinaryImage (res::powerSwitch), res::powerSwitchFrame.width,
-                   res::powerSwitchFrame.height, true, false),
-      optionsButton ("Controls", loadBinaryImage (res::optionsButton), res::optionsButtonFrame.width,
-                     res::optionsButtonFrame.height, false, true)
+MarvokAudioProcessorEditor::MarvokAudioProcessorEditor (MarvokAudioProcessor& p) :
+    juce::AudioProcessorEditor (p),
+    audioProcessor (p),
+    fullBackground (loadBinaryImage (res::fullBackground)),
+    reducedBackground (loadBinaryImage (res::reducedBackground)),
+    clipLedSprite (loadBinaryImage (res::clipLed)),
+    knobLookAndFeel (loadBinaryImage (res::knobStrip)),
+    powerButton ("Power", loadBinaryImage (res::powerSwitch), res::powerSwitchFrame.width, res::powerSwitchFrame.height,
+                 true, false),
+    optionsButton ("Controls", loadBinaryImage (res::optionsButton), res::optionsButtonFrame.width,
+                   res::optionsButtonFrame.height, false, true)
 {
     setMenuColours (menuLookAndFeel);
 
@@ -91,7 +91,7 @@ MarvokAudioProcessorEditor::~MarvokAudioProcessorEditor()
 void MarvokAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const auto& background = reducedMode ? reducedBackground : fullBackground;
-    if (! background.isValid())
+    if (!background.isValid())
     {
         g.fillAll (missingBackgroundColour);
         return;
@@ -129,8 +129,8 @@ void MarvokAudioProcessorEditor::timerCallback()
 
 void MarvokAudioProcessorEditor::showClipLedFrame (bool lit)
 {
-    clipLed.setImage (clipLedSprite.getClippedImage ({ 0, lit ? res::clipLedFrame.height : 0, res::clipLedFrame.width,
-                                                    res::clipLedFrame.height }),
+    clipLed.setImage (clipLedSprite.getClippedImage (
+                          { 0, lit ? res::clipLedFrame.height : 0, res::clipLedFrame.width, res::clipLedFrame.height }),
                       juce::RectanglePlacement::centred);
 }
 
@@ -140,9 +140,9 @@ void MarvokAudioProcessorEditor::showAboutPage (bool show)
         setSize (layout::editorWidth, layout::fullEditorHeight);
 
     for (auto& knob : knobs)
-        knob.setVisible (! show);
-    powerButton.setVisible (! show);
-    optionsButton.setVisible (! show);
+        knob.setVisible (!show);
+    powerButton.setVisible (!show);
+    optionsButton.setVisible (!show);
 
     aboutPage->setVisible (show);
     backButton.setVisible (show);
@@ -164,7 +164,4 @@ void MarvokAudioProcessorEditor::setReducedMode (bool reduced)
 }
 
 // The processor's editor, defined here so that the processor's own files need no editor header.
-juce::AudioProcessorEditor* MarvokAudioProcessor::createEditor()
-{
-    return new MarvokAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* MarvokAudioProcessor::createEditor() { return new MarvokAudioProcessorEditor (*this); }

@@ -37,7 +37,7 @@ int writeCorpus (int argc, char** argv, Writer&& writeInto)
 // Writes one seed, saying so when it could not.
 inline void writeSeed (const juce::File& directory, const juce::String& name, const juce::MemoryBlock& bytes)
 {
-    if (! directory.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
+    if (!directory.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()))
         std::fprintf (stderr, "could not write %s\n", name.toRawUTF8());
 }
 } // namespace marvok::fuzz

@@ -43,7 +43,7 @@ struct Harness
 
 void check (bool condition, const char* what)
 {
-    if (! condition)
+    if (!condition)
         fail (what);
 }
 
@@ -64,7 +64,7 @@ void checkParametersSound (MarvokAudioProcessor& p)
         const auto& range = parameter.getNormalisableRange();
         check (std::isfinite (value), "a parameter value is not finite");
         check (value >= range.start && value <= range.end, "a parameter value lies outside its range");
-        check (! std::isnan (parameter.getValue()), "a normalised value is NaN");
+        check (!std::isnan (parameter.getValue()), "a normalised value is NaN");
     }
 }
 
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     check (p.apvts.state.hasType ("PARAMETERS"), "the tree lost its type");
     const auto selection = p.cabinetSelector.view();
     check (selection.loadedCabinetIndex == -1, "the next block would not request the cabinet");
-    check (! selection.customIrActive || p.apvts.state["customImpulseResponsePath"].toString().isNotEmpty(),
+    check (!selection.customIrActive || p.apvts.state["customImpulseResponsePath"].toString().isNotEmpty(),
            "a user file is in use without its path");
 
     const auto saved = save (p);
@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     check (plainValues (p) == values, "restoring a saved state changed a value");
     if (const auto again = save (p); again != saved)
     {
-        std::fprintf (stderr, "first save:  %s\nsecond save: %s\n", xmlOf (saved).toRawUTF8(), xmlOf (again).toRawUTF8());
+        std::fprintf (stderr, "first save:  %s\nsecond save: %s\n", xmlOf (saved).toRawUTF8(),
+                      xmlOf (again).toRawUTF8());
         fail ("a saved state does not save back to the same bytes");
     }
     return 0;

@@ -93,7 +93,8 @@ void checkAccepted (MarvokAudioProcessor& p, const juce::File& file, int frames)
     convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < block.getNumSamples(); ++i)
-            check (std::isfinite (block.getSample (ch, i)), "the convolution of an accepted file gives a sample that is not finite");
+            check (std::isfinite (block.getSample (ch, i)),
+                   "the convolution of an accepted file gives a sample that is not finite");
 }
 } // namespace
 

@@ -17,7 +17,10 @@ namespace
 {
 juce::File directory;
 
-void write (const juce::String& name, const juce::MemoryBlock& bytes) { marvok::fuzz::writeSeed (directory, name, bytes); }
+void write (const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    marvok::fuzz::writeSeed (directory, name, bytes);
+}
 
 juce::AudioBuffer<float> decaying (int channels, int frames, float level = 0.9f)
 {
@@ -25,7 +28,8 @@ juce::AudioBuffer<float> decaying (int channels, int frames, float level = 0.9f)
     juce::Random random (channels * 31 + frames);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < frames; ++i)
-            samples.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f) * std::exp (-4.0f * (float) i / (float) frames));
+            samples.setSample (
+                ch, i, level * (random.nextFloat() * 2.0f - 1.0f) * std::exp (-4.0f * (float) i / (float) frames));
     return samples;
 }
 
@@ -73,7 +77,8 @@ juce::MemoryBlock extensibleBody (int subFormat, int channels, int rate, int bit
     out.writeShort ((short) bits);
     out.writeInt (channels == 2 ? 3 : 4);
     out.writeShort ((short) subFormat);
-    static const juce::uint8 guidTail[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+    static const juce::uint8 guidTail[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
     out.write (guidTail, sizeof (guidTail));
     return out.getMemoryBlock();
 }
@@ -145,7 +150,8 @@ void writeBroken()
     write ("truncated-in-data.wav", firstBytes (real, real.getSize() - 40));
     write ("data-size-lies.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100), 1000000u } }));
     write ("data-size-max.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100), 0xffffffffu } }));
-    write ("riff-size-max.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100) } }, "RIFF", 0xffffffffu));
+    write ("riff-size-max.wav",
+           riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100) } }, "RIFF", 0xffffffffu));
     write ("fmt-size-lies.wav", riff ({ { "fmt ", pcm (1, 48000, 16), 0xfffffff0u }, { "data", pcmData (100) } }));
     write ("fmt-too-short.wav", riff ({ { "fmt ", firstBytes (pcm (1, 48000, 16), 6) }, { "data", pcmData (100) } }));
     write ("zero-channels.wav", riff ({ { "fmt ", pcm (0, 48000, 16) }, { "data", pcmData (100) } }));
@@ -153,27 +159,36 @@ void writeBroken()
     write ("twelve-bits.wav", riff ({ { "fmt ", pcm (1, 48000, 12) }, { "data", pcmData (99) } }));
     write ("sixty-four-bit-float.wav", riff ({ { "fmt ", fmtBody (3, 1, 48000, 64) }, { "data", pcmData (128) } }));
     write ("adpcm.wav", riff ({ { "fmt ", fmtBody (2, 1, 48000, 4, 2) }, { "data", pcmData (100) } }));
-    write ("extensible-float-stereo.wav", riff ({ { "fmt ", extensibleBody (3, 2, 48000, 32) }, { "data", pcmData (256) } }));
-    write ("extensible-unknown-subformat.wav", riff ({ { "fmt ", extensibleBody (0x55, 1, 48000, 16) }, { "data", pcmData (64) } }));
+    write ("extensible-float-stereo.wav",
+           riff ({ { "fmt ", extensibleBody (3, 2, 48000, 32) }, { "data", pcmData (256) } }));
+    write ("extensible-unknown-subformat.wav",
+           riff ({ { "fmt ", extensibleBody (0x55, 1, 48000, 16) }, { "data", pcmData (64) } }));
     write ("data-before-fmt.wav", riff ({ { "data", pcmData (100) }, { "fmt ", pcm (1, 48000, 16) } }));
     write ("no-data-chunk.wav", riff ({ { "fmt ", pcm (1, 48000, 16) } }));
-    write ("list-size-lies.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "LIST", pcmData (5), 0x7ffffff0u }, { "data", pcmData (100) } }));
+    write ("list-size-lies.wav",
+           riff ({ { "fmt ", pcm (1, 48000, 16) }, { "LIST", pcmData (5), 0x7ffffff0u }, { "data", pcmData (100) } }));
     // Sound audio first, then a sampler chunk that claims a gigabyte: the reader would allocate it.
-    write ("smpl-after-data-lies.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100) },
-                                              { "smpl", pcmData (36), 0x40000000u } }));
-    write ("smpl-and-cue-lie.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "smpl", pcmData (36), 0x40000000u },
-                                          { "cue ", pcmData (28), 0x20000000u }, { "data", pcmData (100) } }));
-    write ("rf64-without-ds64.wav", riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100), 0xffffffffu } }, "RF64", 0xffffffffu));
-    write ("rf64-ds64-lies.wav", riff ({ { "ds64", pcmData (28) }, { "fmt ", pcm (1, 48000, 16) },
-                                        { "data", pcmData (100), 0xffffffffu } }, "RF64", 0xffffffffu));
+    write ("smpl-after-data-lies.wav",
+           riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100) }, { "smpl", pcmData (36), 0x40000000u } }));
+    write ("smpl-and-cue-lie.wav", riff ({ { "fmt ", pcm (1, 48000, 16) },
+                                           { "smpl", pcmData (36), 0x40000000u },
+                                           { "cue ", pcmData (28), 0x20000000u },
+                                           { "data", pcmData (100) } }));
+    write ("rf64-without-ds64.wav",
+           riff ({ { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100), 0xffffffffu } }, "RF64", 0xffffffffu));
+    write ("rf64-ds64-lies.wav",
+           riff ({ { "ds64", pcmData (28) }, { "fmt ", pcm (1, 48000, 16) }, { "data", pcmData (100), 0xffffffffu } },
+                 "RF64", 0xffffffffu));
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    return marvok::fuzz::writeCorpus (argc, argv, [] (const juce::File& into) {
-        directory = into;
-        writeReal();
-        writeBroken();
-    });
+    return marvok::fuzz::writeCorpus (argc, argv,
+                                      [] (const juce::File& into)
+                                      {
+                                          directory = into;
+                                          writeReal();
+                                          writeBroken();
+                                      });
 }

@@ -9,10 +9,7 @@ void MarvokAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     setLatencySamples (chain.prepare (spec, readChainParameters (parameters)));
 }
 
-void MarvokAudioProcessor::releaseResources()
-{
-    chain.release();
-}
+void MarvokAudioProcessor::releaseResources() { chain.release(); }
 
 bool MarvokAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -33,7 +30,7 @@ void MarvokAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int ch = numIns; ch < numOuts; ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 
-    if (numIns == 0 || ! chain.isPrepared())
+    if (numIns == 0 || !chain.isPrepared())
         return;
 
     const auto values = readChainParameters (parameters);
@@ -50,7 +47,4 @@ void MarvokAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         outputClipped.store (true, std::memory_order_release);
 }
 
-bool MarvokAudioProcessor::consumeClipFlag() noexcept
-{
-    return outputClipped.exchange (false);
-}
+bool MarvokAudioProcessor::consumeClipFlag() noexcept { return outputClipped.exchange (false); }

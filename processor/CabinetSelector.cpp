@@ -26,8 +26,8 @@ private:
 };
 
 CabinetSelector::CabinetSelector (ImpulseResponseSink& sinkToFeed, const Parameters& parametersToRead,
-                                  juce::AudioProcessorValueTreeState& storeToEdit) noexcept
-    : sink (sinkToFeed), parameters (parametersToRead), store (storeToEdit)
+                                  juce::AudioProcessorValueTreeState& storeToEdit) noexcept :
+    sink (sinkToFeed), parameters (parametersToRead), store (storeToEdit)
 {
 }
 
@@ -55,7 +55,7 @@ bool CabinetSelector::loadCustomImpulseResponse (const juce::File& file)
 {
     WaitingFile accepted;
 
-    if (! userir::readUserImpulseResponse (file, accepted.samples, accepted.sampleRate))
+    if (!userir::readUserImpulseResponse (file, accepted.samples, accepted.sampleRate))
         return false;
 
     accepted.due = true;
@@ -87,7 +87,7 @@ void CabinetSelector::dropUserFile()
 // frees them on its own thread.
 void CabinetSelector::handOverWaitingFile() noexcept
 {
-    if (! waitingFile.due)
+    if (!waitingFile.due)
         return;
 
     waitingFile.due = false;
@@ -108,7 +108,7 @@ void CabinetSelector::switchHoldingGuard() noexcept
 
     handOverWaitingFile();
 
-    if (! customIrActive && cabinet != loadedCabinetIndex)
+    if (!customIrActive && cabinet != loadedCabinetIndex)
     {
         sink.loadBuiltInCabinet (cabinet);
         loadedCabinetIndex = cabinet;

@@ -7,13 +7,13 @@
 // The parameters a program writes, in the order it writes them: 22 of the 23. Every program
 // switches "powerEnabled" on and none touches "limiterEnabled".
 inline constexpr std::array<marvok::params::ParameterId, 22> programParameters {
-    marvok::params::id::input,        marvok::params::id::drive,        marvok::params::id::bass,
-    marvok::params::id::mid,          marvok::params::id::treble,       marvok::params::id::presence,
-    marvok::params::id::depth,        marvok::params::id::master,       marvok::params::id::gateThreshold,
-    marvok::params::id::odDrive,      marvok::params::id::odTone,       marvok::params::id::odLevel,
-    marvok::params::id::hpCut,        marvok::params::id::lpCut,        marvok::params::id::gateEnabled,
-    marvok::params::id::pedalEnabled, marvok::params::id::cabBypass,    marvok::params::id::powerEnabled,
-    marvok::params::id::tightMode,    marvok::params::id::mode,         marvok::params::id::oversampling,
+    marvok::params::id::input,        marvok::params::id::drive,     marvok::params::id::bass,
+    marvok::params::id::mid,          marvok::params::id::treble,    marvok::params::id::presence,
+    marvok::params::id::depth,        marvok::params::id::master,    marvok::params::id::gateThreshold,
+    marvok::params::id::odDrive,      marvok::params::id::odTone,    marvok::params::id::odLevel,
+    marvok::params::id::hpCut,        marvok::params::id::lpCut,     marvok::params::id::gateEnabled,
+    marvok::params::id::pedalEnabled, marvok::params::id::cabBypass, marvok::params::id::powerEnabled,
+    marvok::params::id::tightMode,    marvok::params::id::mode,      marvok::params::id::oversampling,
     marvok::params::id::cabinet,
 };
 
@@ -60,7 +60,4 @@ inline constexpr FactoryPresetTable factoryPresets {{
 }};
 // clang-format on
 
-constexpr const FactoryPresetTable& getFactoryPresetTable() noexcept
-{
-    return factoryPresets;
-}
+constexpr const FactoryPresetTable& getFactoryPresetTable() noexcept { return factoryPresets; }

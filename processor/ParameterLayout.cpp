@@ -9,10 +9,8 @@ using FloatParameter = juce::AudioProcessorValueTreeState::Parameter;
 std::unique_ptr<FloatParameter> makeFloatParameter (const marvok::params::FloatRow& row)
 {
     return std::make_unique<FloatParameter> (
-        juce::ParameterID { row.id.text, row.versionHint },
-        row.name,
-        juce::NormalisableRange<float> (row.start, row.end, row.interval),
-        row.defaultValue,
+        juce::ParameterID { row.id.text, row.versionHint }, row.name,
+        juce::NormalisableRange<float> (row.start, row.end, row.interval), row.defaultValue,
         juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (row.label));
 }
 
@@ -43,8 +41,8 @@ MarvokAudioProcessor::ParameterLayout MarvokAudioProcessor::createParameterLayou
     for (const auto& row : choices)
     {
         const auto texts = row.id.index == id::cabinet.index ? getCabinetNames() : choiceTexts (row);
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { row.id.text, 1 }, row.name,
-                                                                  texts, row.defaultIndex));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { row.id.text, 1 }, row.name, texts,
+                                                                  row.defaultIndex));
     }
 
     return layout;
@@ -52,7 +50,8 @@ MarvokAudioProcessor::ParameterLayout MarvokAudioProcessor::createParameterLayou
 
 const juce::StringArray& MarvokAudioProcessor::getCabinetNames()
 {
-    static const juce::StringArray names = [] {
+    static const juce::StringArray names = []
+    {
         juce::StringArray list;
         for (const auto* name : marvok::params::cabinetNames)
             list.add (name);

@@ -4,7 +4,8 @@ namespace marvok
 {
 Parameters::Parameters (juce::AudioProcessorValueTreeState& store)
 {
-    const auto find = [this, &store] (params::ParameterId id) {
+    const auto find = [this, &store] (params::ParameterId id)
+    {
         all[(size_t) id.index] = store.getParameter (id.text);
         plainValues[(size_t) id.index] = store.getRawParameterValue (id.text);
         // The store is built from the same table: a miss is a broken table, not a host's doing.

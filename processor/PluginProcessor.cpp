@@ -1,11 +1,11 @@
 #include "processor/PluginProcessor.h"
 #include "processor/ResourceTable.h"
 
-MarvokAudioProcessor::MarvokAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
+MarvokAudioProcessor::MarvokAudioProcessor() :
+    juce::AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    apvts (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     cabinetSelector.requestDefaultCabinet();
 }
@@ -30,7 +30,4 @@ const char* MarvokAudioProcessor::getCabinetResourceName (int cabinetIndex) noex
 }
 
 // The VST3 client's entry: a new processor, owned by the caller.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new MarvokAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new MarvokAudioProcessor(); }

@@ -7,7 +7,12 @@
 // The cabinet library, the editor, the asset generator and the tests all read this table.
 namespace marvok::resources
 {
-enum class Kind { rgbImage, rgbaImage, impulseResponse };
+enum class Kind
+{
+    rgbImage,
+    rgbaImage,
+    impulseResponse
+};
 
 struct Resource
 {
@@ -15,11 +20,12 @@ struct Resource
     const char* name;
     int bytes;
     Kind kind;
-    int width;  // images only
+    int width; // images only
     int height; // images only
     int frames; // images only: frames stacked top to bottom, each the full width
 };
 
+// clang-format off
 inline constexpr std::array<Resource, 16> all {{
     { "XJW_Marvok_904R_ui.png",             "XJW_Marvok_904R_ui_png",           2179552, Kind::rgbImage,  2000, 1000,   1 },
     { "XJW_Marvok_904R_ui_small.png",       "XJW_Marvok_904R_ui_small_png",      969971, Kind::rgbImage,  2000,  248,   1 },
@@ -38,10 +44,14 @@ inline constexpr std::array<Resource, 16> all {{
     { "Cab3_Bright_Edge_48k_24bit.wav",     "Cab3_Bright_Edge_48k_24bit_wav",     12332, Kind::impulseResponse, 0, 0, 0 },
     { "Cab6_Twin_Sparkle_48k_24bit.wav",    "Cab6_Twin_Sparkle_48k_24bit_wav",    12332, Kind::impulseResponse, 0, 0, 0 },
 }};
+// clang-format on
 
 // Built-in cabinet i is the impulse response "cabinet" choice i names.
 inline constexpr std::array<const char*, 4> cabinetResourceNames {
-    all[12].name, all[13].name, all[14].name, all[15].name,
+    all[12].name,
+    all[13].name,
+    all[14].name,
+    all[15].name,
 };
 
 // The resource of built-in cabinet i, with i clamped to 0..3.
@@ -56,7 +66,10 @@ struct FrameSize
     int width, height;
 };
 
-constexpr FrameSize frameSizeOf (const Resource& image) noexcept { return { image.width, image.height / image.frames }; }
+constexpr FrameSize frameSizeOf (const Resource& image) noexcept
+{
+    return { image.width, image.height / image.frames };
+}
 
 inline constexpr FrameSize knobFrame = frameSizeOf (all[2]);
 inline constexpr int knobFrameCount = all[2].frames;

@@ -24,7 +24,8 @@ bool hasRepeatedProperty (const juce::ValueTree& tree)
     if (std::adjacent_find (names.begin(), names.end()) != names.end())
         return true;
 
-    return std::any_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
+    return std::any_of (tree.begin(), tree.end(),
+                        [] (const juce::ValueTree& child) { return hasRepeatedProperty (child); });
 }
 
 float defaultPlainValue (const juce::RangedAudioParameter& parameter)
@@ -48,15 +49,16 @@ void completeParameterValues (juce::ValueTree& tree, MarvokAudioProcessor& proce
         const auto* parameter = processor.apvts.getParameter (child[parameterIdProperty].toString());
 
         if (parameter != nullptr
-            && (! child.hasProperty (parameterValueProperty) || std::isnan ((float) child[parameterValueProperty])))
+            && (!child.hasProperty (parameterValueProperty) || std::isnan ((float) child[parameterValueProperty])))
             child.setProperty (parameterValueProperty, defaultPlainValue (*parameter), nullptr);
     }
 
     for (const auto id : marvok::params::allIds)
-        if (! tree.getChildWithProperty (parameterIdProperty, id.text).isValid())
-            tree.appendChild (juce::ValueTree ("PARAM", { { parameterIdProperty, id.text },
-                                                         { parameterValueProperty, processor.getParameterValue (id) } }),
-                              nullptr);
+        if (!tree.getChildWithProperty (parameterIdProperty, id.text).isValid())
+            tree.appendChild (
+                juce::ValueTree ("PARAM", { { parameterIdProperty, id.text },
+                                            { parameterValueProperty, processor.getParameterValue (id) } }),
+                nullptr);
 }
 // JUCE's store writes a restored value into its parameter only when it differs from the plain
 // value the store holds, and that value is snapped: a switch a host left at 0.711 holds "on", so
@@ -85,7 +87,7 @@ void MarvokAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! marvok::state::isSafeToParse (data, sizeInBytes))
+    if (!marvok::state::isSafeToParse (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
@@ -93,7 +95,7 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // The tag is compared without regard to case, as hasTagName does, but without the debug
     // assertion it raises for the lower-case tag we accept on purpose. The restored tree keeps the
     // store's own type, so that the next save writes "PARAMETERS" again.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
     xml->setTagName (apvts.state.getType().toString());
@@ -116,7 +118,7 @@ void MarvokAudioProcessor::setStateInformation (const void* data, int sizeInByte
     {
         cabinetSelector.dropUserFile();
     }
-    else if (! (juce::File::isAbsolutePath (path) && cabinetSelector.loadCustomImpulseResponse (juce::File (path))))
+    else if (!(juce::File::isAbsolutePath (path) && cabinetSelector.loadCustomImpulseResponse (juce::File (path))))
     {
         cabinetSelector.dropUserFile();
         juce::Logger::writeToLog ("Marvok: could not restore custom WAV impulse response: " + path);

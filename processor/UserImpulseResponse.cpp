@@ -12,9 +12,8 @@ namespace
 bool isPlausibleFormat (const juce::AudioFormatReader& reader)
 {
     const auto bits = reader.bitsPerSample;
-    return reader.numChannels >= 1 && reader.numChannels <= maximumChannels
-           && reader.sampleRate >= minimumSampleRate && reader.sampleRate <= maximumSampleRate
-           && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    return reader.numChannels >= 1 && reader.numChannels <= maximumChannels && reader.sampleRate >= minimumSampleRate
+           && reader.sampleRate <= maximumSampleRate && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
 }
 
 // The WAV reader takes the data chunk's length from its header and fills what is missing with
@@ -27,8 +26,7 @@ bool dataFitsInFile (const juce::AudioFormatReader& reader, juce::int64 fileByte
 
 bool hasAcceptableLength (const juce::AudioFormatReader& reader)
 {
-    return reader.lengthInSamples > 0
-           && (double) reader.lengthInSamples <= maximumSeconds * reader.sampleRate;
+    return reader.lengthInSamples > 0 && (double) reader.lengthInSamples <= maximumSeconds * reader.sampleRate;
 }
 
 constexpr int chunkName (const char (&name)[5]) noexcept
@@ -48,14 +46,14 @@ bool chunksFitInFile (const juce::File& file)
     juce::FileInputStream in (file);
     const auto fileBytes = in.getTotalLength();
 
-    if (! in.openedOk() || fileBytes < 12)
+    if (!in.openedOk() || fileBytes < 12)
         return false;
 
     const auto form = in.readInt();
     const auto riffSize = (juce::uint32) in.readInt();
     const auto isRf64 = form == chunkName ("RF64");
 
-    if ((form != chunkName ("RIFF") && ! isRf64) || in.readInt() != chunkName ("WAVE"))
+    if ((form != chunkName ("RIFF") && !isRf64) || in.readInt() != chunkName ("WAVE"))
         return false;
 
     const auto fits = [&in, fileBytes] (juce::int64 size) { return size >= 0 && size <= fileBytes - in.getPosition(); };
@@ -67,7 +65,7 @@ bool chunksFitInFile (const juce::File& file)
         const auto type = in.readInt();
         const auto size = (juce::uint32) in.readInt();
 
-        if (type != chunkName ("ds64") || size < 28 || ! fits (size))
+        if (type != chunkName ("ds64") || size < 28 || !fits (size))
             return false;
 
         const auto declaredForm = in.readInt64();
@@ -82,7 +80,7 @@ bool chunksFitInFile (const juce::File& file)
         const auto declared = (juce::int64) (juce::uint32) in.readInt();
         const auto size = isRf64 && type == chunkName ("data") && rf64DataSize > 0 ? rf64DataSize : declared;
 
-        if (! fits (size))
+        if (!fits (size))
             return false;
 
         in.setPosition (in.getPosition() + size + (size & 1));
@@ -105,15 +103,15 @@ bool hasUsableEnergy (const juce::AudioBuffer<float>& samples)
 
 std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file)
 {
-    if (! file.existsAsFile() || ! file.hasFileExtension ("wav") || ! chunksFitInFile (file))
+    if (!file.existsAsFile() || !file.hasFileExtension ("wav") || !chunksFitInFile (file))
         return nullptr;
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
 
-    if (reader == nullptr || ! isPlausibleFormat (*reader) || ! dataFitsInFile (*reader, file.getSize())
-        || ! hasAcceptableLength (*reader))
+    if (reader == nullptr || !isPlausibleFormat (*reader) || !dataFitsInFile (*reader, file.getSize())
+        || !hasAcceptableLength (*reader))
         return nullptr;
 
     return reader;
@@ -131,10 +129,11 @@ bool readUserImpulseResponse (const juce::File& file, juce::AudioBuffer<float>& 
     // audio channel.
     juce::AudioBuffer<float> firstChannel (1, (int) reader->lengthInSamples);
 
-    if (! reader->read (firstChannel.getArrayOfWritePointers(), 1, 0, firstChannel.getNumSamples()))
+    if (!reader->read (firstChannel.getArrayOfWritePointers(), 1, 0, firstChannel.getNumSamples()))
         return false;
 
-    if (! hasUsableEnergy (firstChannel) || firstChannel.getMagnitude (0, 0, firstChannel.getNumSamples()) < silenceThreshold)
+    if (!hasUsableEnergy (firstChannel)
+        || firstChannel.getMagnitude (0, 0, firstChannel.getNumSamples()) < silenceThreshold)
         return false;
 
     samples = std::move (firstChannel);

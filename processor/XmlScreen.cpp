@@ -54,7 +54,7 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     const auto* text = bytes + 8;
     const auto* end = std::find (text, text + juce::jmin (sizeInBytes - 8, storedLength), '\0');
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)) || ! endsWithTag (text, end))
+    if (!juce::CharPointer_UTF8::isValidString (text, (int) (end - text)) || !endsWithTag (text, end))
         return false;
 
     if (std::count (text, end, '<') > maxMarkupTags)

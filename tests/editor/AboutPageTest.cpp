@@ -33,8 +33,8 @@ TEST (AboutPage, ChildrenTextsAndOrder)
     page.setSize (1000, 500);
     expectChildBounds (page);
 
-    const juce::Component* order[] { &page.titleLabel, &page.descriptionLabel, &page.juceLogo, &page.middleLogo,
-                                     &page.vstLogo, &page.channelButton, &page.channelLabel, &page.makerLogo };
+    const juce::Component* order[] { &page.titleLabel, &page.descriptionLabel, &page.juceLogo,     &page.middleLogo,
+                                     &page.vstLogo,    &page.channelButton,    &page.channelLabel, &page.makerLogo };
     ASSERT_EQ (page.getNumChildComponents(), 8);
     for (int i = 0; i < 8; ++i)
     {
@@ -61,8 +61,8 @@ TEST (AboutPage, ChildrenTextsAndOrder)
     EXPECT_EQ (page.descriptionLabel.findColour (juce::Label::textColourId), juce::Colour (0xfff1e4ce));
     EXPECT_EQ (page.channelLabel.findColour (juce::Label::textColourId), juce::Colour (0xffffe8bf));
 
-    const auto reduceOnly = juce::RectanglePlacement (juce::RectanglePlacement::centred
-                                                      | juce::RectanglePlacement::onlyReduceInSize);
+    const auto reduceOnly =
+        juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     for (auto* logo : { &page.juceLogo, &page.middleLogo, &page.vstLogo, &page.makerLogo })
     {
         EXPECT_EQ (logo->getImagePlacement(), reduceOnly);
@@ -84,7 +84,8 @@ TEST (AboutPage, ChannelButtonImagesAndWholeRectangleHits)
     EXPECT_EQ (button.getWidth(), 82);
 
     // The logo's most opaque pixel shows each state's opacity.
-    const auto peakAlpha = [&button] (juce::Button::ButtonState state) {
+    const auto peakAlpha = [&button] (juce::Button::ButtonState state)
+    {
         button.setState (state);
         juce::Image canvas (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
         {

@@ -81,9 +81,9 @@ TEST (KnobLookAndFeel, DrawsTheFrameForThePosition)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
     const auto inf = std::numeric_limits<float>::infinity();
-    const FrameCase cases[] { { 0.0f, 0 },    { 0.004f, 0 }, { 0.005f, 1 },   { 0.125f, 13 }, { 0.5f, 50 },
-                              { 0.994f, 99 }, { 0.995f, 100 }, { 1.0f, 100 }, { -0.25f, 0 },  { 1.75f, 100 },
-                              { 1.0e12f, 100 }, { -inf, 0 },  { inf, 100 },   { nan, 0 } };
+    const FrameCase cases[] { { 0.0f, 0 },      { 0.004f, 0 },   { 0.005f, 1 }, { 0.125f, 13 }, { 0.5f, 50 },
+                              { 0.994f, 99 },   { 0.995f, 100 }, { 1.0f, 100 }, { -0.25f, 0 },  { 1.75f, 100 },
+                              { 1.0e12f, 100 }, { -inf, 0 },     { inf, 100 },  { nan, 0 } };
 
     Editor::KnobLookAndFeel lookAndFeel (numberedStrip());
     for (const auto& c : cases)

@@ -57,7 +57,8 @@ TEST (EditorSnapshot, KnobsShowTheFrameOfTheirParameterInBothLayouts)
             // The same region against a far-away frame differs clearly, so the check can fail.
             auto wrongFrames = frames;
             wrongFrames[i] = (frames[i] + 50) % 101;
-            const auto wrong = meanDifference (shot.getClippedImage (r), expectedPanel (e, wrongFrames).getClippedImage (r));
+            const auto wrong =
+                meanDifference (shot.getClippedImage (r), expectedPanel (e, wrongFrames).getClippedImage (r));
             EXPECT_GT (wrong, right + 1.0) << "knob " << i;
         }
 
@@ -89,7 +90,8 @@ TEST (EditorSnapshot, PowerSwitchAndLedShowTheirFrames)
     EXPECT_GT (meanDifference (darkShot, litShot), 2.0);
 
     // Each matches its sprite frame drawn over the background.
-    const auto expectedRegion = [&e] (juce::Rectangle<int> r, const juce::Image& sprite, int frameTop, int frameSize) {
+    const auto expectedRegion = [&e] (juce::Rectangle<int> r, const juce::Image& sprite, int frameTop, int frameSize)
+    {
         auto image = expectedPanel (e, {});
         juce::Graphics g (image);
         g.drawImage (sprite, r.getX(), r.getY(), r.getWidth(), r.getHeight(), 0, frameTop, frameSize, frameSize);

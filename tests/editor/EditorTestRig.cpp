@@ -4,10 +4,7 @@
 
 namespace marvok::editortest
 {
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+void pumpMessages (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
 namespace
 {
@@ -44,9 +41,9 @@ void closeAlerts()
     pumpMessages();
 }
 
-ScratchFolder::ScratchFolder()
-    : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("marvok-editor-" + juce::Uuid().toString()))
+ScratchFolder::ScratchFolder() :
+    directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("marvok-editor-" + juce::Uuid().toString()))
 {
     directory.createDirectory();
 }
@@ -63,7 +60,7 @@ juce::File writeImpulseResponseWav (const juce::File& file)
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
         wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 24, {}, 0));
-    if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
+    if (writer == nullptr || !writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
         ADD_FAILURE() << "could not write " << file.getFullPathName();
     return file;
 }

@@ -59,7 +59,8 @@ TEST (EditorWindow, OpensFullWithEveryChildInPlaceAndInOrder)
     EXPECT_EQ (e.optionsButton.getTooltip(), "Overdrive, cabinet, gate, tight mode and About");
     EXPECT_EQ (e.backButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xdd302419));
     EXPECT_EQ (e.backButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xffffe8bf));
-    EXPECT_EQ (e.menuLookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xffe7e7e7));
+    EXPECT_EQ (e.menuLookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+               juce::Colour (0xffe7e7e7));
     EXPECT_EQ (e.menuLookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xffffffff));
 }
 
@@ -128,13 +129,14 @@ TEST (EditorWindow, AboutPageHidesThePanelControlsAndReordersTheTop)
 {
     EditorRig rig;
     auto& e = *rig.editor;
-    const auto panelVisible = [&e] (bool visible) {
+    const auto panelVisible = [&e] (bool visible)
+    {
         for (auto& knob : e.knobs)
             EXPECT_EQ (knob.isVisible(), visible);
         EXPECT_EQ (e.powerButton.isVisible(), visible);
         EXPECT_EQ (e.optionsButton.isVisible(), visible);
-        EXPECT_EQ (e.aboutPage->isVisible(), ! visible);
-        EXPECT_EQ (e.backButton.isVisible(), ! visible);
+        EXPECT_EQ (e.aboutPage->isVisible(), !visible);
+        EXPECT_EQ (e.backButton.isVisible(), !visible);
         EXPECT_TRUE (e.clipLed.isVisible());
     };
     const auto topChild = [&e] { return e.getChildComponent (e.getNumChildComponents() - 1); };

@@ -22,8 +22,10 @@ struct Row
 
 std::ostream& operator<< (std::ostream& s, const Row& r)
 {
-    return s << (r.id == 0 ? juce::String ("separator") : juce::String (r.id) + " \"" + r.text + "\"" +
-                 (r.enabled ? "" : " disabled") + (r.ticked ? " ticked" : "")).toStdString();
+    return s << (r.id == 0 ? juce::String ("separator")
+                           : juce::String (r.id) + " \"" + r.text + "\"" + (r.enabled ? "" : " disabled")
+                                 + (r.ticked ? " ticked" : ""))
+                    .toStdString();
 }
 
 const Row separator { 0, {}, true, false };
@@ -90,8 +92,10 @@ TEST (OptionsMenu, SwitchItemsFlipTheirParameter)
 {
     EditorRig rig;
     auto& p = rig.processor;
-    const std::pair<int, marvok::params::ParameterId> items[] { { 2, id::pedalEnabled }, { 3, id::cabBypass },
-                                                                { 4, id::tightMode },    { 5, id::gateEnabled },
+    const std::pair<int, marvok::params::ParameterId> items[] { { 2, id::pedalEnabled },
+                                                                { 3, id::cabBypass },
+                                                                { 4, id::tightMode },
+                                                                { 5, id::gateEnabled },
                                                                 { 9, id::limiterEnabled } };
     for (auto [itemId, parameterId] : items)
     {
@@ -184,7 +188,8 @@ TEST_F (ChooserTest, RejectedFileShowsOneWarningAndKeepsTheCabinet)
     const auto notWav = scratch.directory.getChildFile ("noise.wav");
     notWav.replaceWithText ("this is not audio");
     const juce::File rejected[] { notWav, scratch.directory.getChildFile ("missing.wav"),
-                                  marvok::editortest::writeImpulseResponseWav (scratch.directory.getChildFile ("ir.aiff")) };
+                                  marvok::editortest::writeImpulseResponseWav (
+                                      scratch.directory.getChildFile ("ir.aiff")) };
     for (const auto& file : rejected)
     {
         rig.editor->handleChosenImpulseResponseFile (file);
@@ -196,8 +201,7 @@ TEST_F (ChooserTest, RejectedFileShowsOneWarningAndKeepsTheCabinet)
         marvok::editortest::closeAlerts();
 
         EXPECT_TRUE (rig.processor.cabinetSelector.view().customIrActive);
-        EXPECT_EQ (rig.processor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty)
-                       .toString(),
+        EXPECT_EQ (rig.processor.apvts.state.getProperty (marvok::CabinetSelector::pathProperty).toString(),
                    accepted.getFullPathName());
     }
 }

@@ -17,7 +17,8 @@ struct XErrorGuard
     XErrorGuard()
     {
         if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
-            if (auto* setHandler = reinterpret_cast<XErrorHandler (*) (XErrorHandler)> (dlsym (xlib, "XSetErrorHandler")))
+            if (auto* setHandler =
+                    reinterpret_cast<XErrorHandler (*) (XErrorHandler)> (dlsym (xlib, "XSetErrorHandler")))
                 setHandler (ignoreXError);
     }
 };

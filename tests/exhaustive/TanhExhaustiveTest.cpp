@@ -99,7 +99,8 @@ void checkEveryFloat (std::uint64_t recordedDigest)
     std::vector<FormResult> results ((size_t) (forms.end - forms.begin));
     std::atomic<std::uint64_t> nextSlice { 0 }, platformDigest { 0 };
 
-    auto worker = [&] {
+    auto worker = [&]
+    {
         const ModeGuard mode;
         juce::ignoreUnused (mode);
         std::vector<float> in (sliceLength), expected (sliceLength), got (sliceLength);
@@ -153,7 +154,9 @@ TEST (TanhExhaustive, TheWidestFormIsChosen)
 
     // The forms this processor lacks are not run by the tests above; say so rather than pass quietly.
     for (const char* missing : { "avx2", "avx512" })
-        if (std::none_of (forms.begin, forms.end, [missing] (const auto& form) { return std::string (form.name) == missing; }))
-            std::cout << "[   NOTE   ] the " << missing << " form is not tested: this processor (or its system) lacks it\n";
+        if (std::none_of (forms.begin, forms.end,
+                          [missing] (const auto& form) { return std::string (form.name) == missing; }))
+            std::cout << "[   NOTE   ] the " << missing
+                      << " form is not tested: this processor (or its system) lacks it\n";
 }
 } // namespace

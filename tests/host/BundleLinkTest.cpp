@@ -16,7 +16,7 @@ namespace
 juce::String run (const juce::StringArray& command)
 {
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
+    if (!process.start (command, juce::ChildProcess::wantStdOut))
     {
         ADD_FAILURE() << "cannot start " << command.joinIntoString (" ");
         return {};
@@ -30,7 +30,7 @@ juce::String run (const juce::StringArray& command)
 struct Dependency
 {
     juce::String soname; // as the bundle or one of its libraries names it
-    juce::String path;   // where the loader found it; empty for the kernel's vDSO
+    juce::String path; // where the loader found it; empty for the kernel's vDSO
 };
 
 // `ldd -r` loads the object as the loader would, binds every symbol and reports what it could
@@ -49,7 +49,8 @@ std::vector<Dependency> resolveDependencies (const juce::String& lddOutput)
         Dependency dependency;
         dependency.soname = line.upToFirstOccurrenceOf (" ", false, false);
         if (line.contains ("=>"))
-            dependency.path = line.fromFirstOccurrenceOf ("=> ", false, false).upToFirstOccurrenceOf (" (", false, false);
+            dependency.path =
+                line.fromFirstOccurrenceOf ("=> ", false, false).upToFirstOccurrenceOf (" (", false, false);
         else if (line.startsWithChar ('/'))
             dependency.path = dependency.soname;
         result.push_back (dependency);
@@ -62,8 +63,8 @@ std::vector<Dependency> resolveDependencies (const juce::String& lddOutput)
 juce::String owningPackage (const juce::String& path)
 {
     const juce::File file (path);
-    for (const auto& candidate : { path, file.getLinkedTarget().getFullPathName(),
-                                   path.startsWith ("/lib") ? "/usr" + path : path })
+    for (const auto& candidate :
+         { path, file.getLinkedTarget().getFullPathName(), path.startsWith ("/lib") ? "/usr" + path : path })
     {
         juce::ChildProcess process;
         if (process.start (juce::StringArray { "dpkg-query", "-S", candidate }, juce::ChildProcess::wantStdOut))
@@ -105,7 +106,7 @@ TEST_F (BundleLinkTest, EveryLibraryAndSymbolResolvesAndComesFromARuntimePackage
             continue; // the vDSO, provided by the kernel
         const auto package = haveDpkg ? owningPackage (dependency.path) : juce::String ("?");
         std::cout << "  " << dependency.soname << " => " << dependency.path << " (" << package << ")\n";
-        if (! haveDpkg)
+        if (!haveDpkg)
             continue;
         EXPECT_TRUE (package.isNotEmpty()) << dependency.path << " belongs to no installed package";
         EXPECT_FALSE (package.endsWith ("-dev")) << dependency.path << " comes from " << package;

@@ -84,11 +84,16 @@ TEST_F (BundleTest, TwoClassesInOrderWithTheirIdentity)
         EXPECT_EQ (c.cardinality, 0x7FFFFFFF);
         EXPECT_EQ (c.cardinality, Steinberg::PClassInfo::kManyInstances);
 
-        for (auto& [field, expected] : { std::pair { c.name, "Marvok" }, { c.nameW, "Marvok" },
-                                         { c.subCategories, "Fx" }, { c.subCategoriesW, "Fx" },
-                                         { c.vendor, "Brintoval" }, { c.vendorW, "Brintoval" },
-                                         { c.version, "1.0.0" }, { c.versionW, "1.0.0" },
-                                         { c.sdkVersion, "VST 3.8.0" }, { c.sdkVersionW, "VST 3.8.0" },
+        for (auto& [field, expected] : { std::pair { c.name, "Marvok" },
+                                         { c.nameW, "Marvok" },
+                                         { c.subCategories, "Fx" },
+                                         { c.subCategoriesW, "Fx" },
+                                         { c.vendor, "Brintoval" },
+                                         { c.vendorW, "Brintoval" },
+                                         { c.version, "1.0.0" },
+                                         { c.versionW, "1.0.0" },
+                                         { c.sdkVersion, "VST 3.8.0" },
+                                         { c.sdkVersionW, "VST 3.8.0" },
                                          { c.categoryW, e.category } })
             EXPECT_EQ (field, expected);
 
@@ -115,7 +120,8 @@ TEST_F (BundleTest, UnknownClassIdsGiveNoObject)
         Steinberg::TUID tuid;
         std::memcpy (tuid, cid.data(), 16);
         void* object = reinterpret_cast<void*> (1);
-        EXPECT_NE (module().getFactory().createInstance (tuid, Steinberg::FUnknown::iid, &object), Steinberg::kResultOk);
+        EXPECT_NE (module().getFactory().createInstance (tuid, Steinberg::FUnknown::iid, &object),
+                   Steinberg::kResultOk);
         EXPECT_EQ (object, nullptr);
     }
 
@@ -125,8 +131,9 @@ TEST_F (BundleTest, UnknownClassIdsGiveNoObject)
         Steinberg::TUID tuid;
         std::memcpy (tuid, e.cid.data(), 16);
         Steinberg::FUnknown* object = nullptr;
-        ASSERT_EQ (module().getFactory().createInstance (tuid, Steinberg::FUnknown::iid, reinterpret_cast<void**> (&object)),
-                   Steinberg::kResultOk);
+        ASSERT_EQ (
+            module().getFactory().createInstance (tuid, Steinberg::FUnknown::iid, reinterpret_cast<void**> (&object)),
+            Steinberg::kResultOk);
         ASSERT_NE (object, nullptr);
         object->release();
     }

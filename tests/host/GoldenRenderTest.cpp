@@ -69,16 +69,17 @@ juce::AudioBuffer<float> render (const golden::Configuration& c)
     auto plugin = host::loadHostedPlugin (juce::File (MARVOK_VST3_BUNDLE_PATH), c.rate, c.block, error);
     if (plugin == nullptr)
         throw std::runtime_error (error.toStdString());
-    if (c.program >= 0 && ! host::selectProgram (*plugin, c.program, error))
+    if (c.program >= 0 && !host::selectProgram (*plugin, c.program, error))
         throw std::runtime_error (error.toStdString());
     for (auto* setting : c.settings)
-        if (! host::applySetting (*plugin, setting, error))
+        if (!host::applySetting (*plugin, setting, error))
             throw std::runtime_error (error.toStdString());
 
     size_t next = 0;
-    const auto automate = [&] (int firstSample) {
+    const auto automate = [&] (int firstSample)
+    {
         for (; next < c.automation.size() && c.automation[next].sample <= firstSample; ++next)
-            if (! host::applySetting (*plugin, c.automation[next].setting, error))
+            if (!host::applySetting (*plugin, c.automation[next].setting, error))
                 throw std::runtime_error (error.toStdString());
     };
     return host::renderThrough (*plugin, makeInput (c.rate, c.channels), c.rate, c.block, true, automate).output;
@@ -101,7 +102,8 @@ void printRow (const char* name, std::uint64_t hash, const std::array<float, gol
 
 // Where the fresh window first leaves the stored one: a difference that starts before the
 // window shows in it, one that starts later leaves it whole.
-[[maybe_unused]] ::testing::AssertionResult sameWindow (const golden::Expected& e, const std::array<float, golden::windowLength>& fresh)
+[[maybe_unused]] ::testing::AssertionResult sameWindow (const golden::Expected& e,
+                                                        const std::array<float, golden::windowLength>& fresh)
 {
     for (size_t i = 0; i < fresh.size(); ++i)
         if (std::memcmp (&fresh[i], &e.window[i], sizeof (float)) != 0)
@@ -150,8 +152,10 @@ TEST_P (GoldenRenderTest, OutputBitsAreTheGoldenOnes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Configurations, GoldenRenderTest, ::testing::ValuesIn (golden::configurations),
-                          [] (const auto& row) {
-                              auto name = juce::String (row.param.name).retainCharacters (
-                                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+                          [] (const auto& row)
+                          {
+                              auto name = juce::String (row.param.name)
+                                              .retainCharacters (
+                                                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
                               return name.replaceCharacter (' ', '_').toStdString();
                           });

@@ -6,11 +6,11 @@
 
 #include <future>
 
-#if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <sys/sysmacros.h>
- #include <unistd.h>
+#if !JUCE_WINDOWS
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 using namespace marvok;
@@ -39,16 +39,20 @@ bool write (const juce::File& file, const char* text, juce::String& error)
 }
 
 // Device nodes, FIFOs and symbolic links are the POSIX side of the output rules.
-#if ! JUCE_WINDOWS
+#if !JUCE_WINDOWS
 mode_t typeOf (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::lstat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
 }
 
 mode_t permissionsOf (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
 
@@ -155,16 +159,18 @@ TEST (HostOutputFile, FifoIsWrittenIntoAndStaysAFifo)
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const juce::MemoryBlock bytes (100000, true); // more than a pipe holds at once
 
-    auto received = std::async (std::launch::async, [&fifo] {
-        juce::MemoryBlock all;
-        juce::FileInputStream in (fifo);
-        in.readIntoMemoryBlock (all);
-        return all;
-    });
+    auto received = std::async (std::launch::async,
+                                [&fifo]
+                                {
+                                    juce::MemoryBlock all;
+                                    juce::FileInputStream in (fifo);
+                                    in.readIntoMemoryBlock (all);
+                                    return all;
+                                });
     juce::String error;
     const auto written = host::writeOutputFile (fifo, bytes, error);
     EXPECT_TRUE (written) << error;
-    if (! written) // let the reader's open return, so the test ends
+    if (!written) // let the reader's open return, so the test ends
         ::close (::open (fifo.getFullPathName().toRawUTF8(), O_RDWR));
     EXPECT_EQ (received.get(), written ? bytes : juce::MemoryBlock());
     EXPECT_EQ (typeOf (fifo), (mode_t) S_IFIFO);
@@ -176,13 +182,14 @@ TEST_F (BundleTest, RenderIntoADeviceKeepsTheDeviceAndRefusesADirectory)
 {
     Scratch scratch;
     const auto device = scratch / "null";
-    if (! makeNullDevice (device))
+    if (!makeNullDevice (device))
         GTEST_SKIP() << "no device node can be made and opened here (needs root)";
     const auto riff = scratch / "riff.wav";
     juce::String error;
     ASSERT_TRUE (host::writeWav (riff, host::synthesiseRiff (48000, 0.25), 48000, error)) << error;
 
-    const auto render = [&] (const juce::File& out) {
+    const auto render = [&] (const juce::File& out)
+    {
         juce::ChildProcess child;
         EXPECT_TRUE (child.start ({ MARVOK_HOST_TOOL_PATH, "render", bundle().getFullPathName(), riff.getFullPathName(),
                                     out.getFullPathName() }));

@@ -70,12 +70,17 @@ TEST_F (BundleTest, HostSeesTheLayoutThenBypassThenProgram)
 TEST_F (BundleTest, PlainValuesConvertThroughTheReportedRanges)
 {
     auto plugin = makeHosted();
-    struct Case { const char* assignment; const char* text; };
-    const Case accepted[] {
-        { "drive=24", "24.0 dB" }, { "input=-12", "-12.0 dB" }, { "lpCut=16000", "16000 Hz" },
-        { "mode=1", "Tight" }, { "oversampling=2", "8x" }, { "cabBypass=1", "On" },
-        { "Amp Drive=30", "30.0 dB" }, // by name as well as by ID
+    struct Case
+    {
+        const char* assignment;
+        const char* text;
     };
+    const Case
+        accepted[] {
+            { "drive=24", "24.0 dB" },     { "input=-12", "-12.0 dB" }, { "lpCut=16000", "16000 Hz" },
+            { "mode=1", "Tight" },         { "oversampling=2", "8x" },  { "cabBypass=1", "On" },
+            { "Amp Drive=30", "30.0 dB" }, // by name as well as by ID
+        };
     for (auto& c : accepted)
     {
         SCOPED_TRACE (c.assignment);

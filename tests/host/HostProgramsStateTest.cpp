@@ -85,7 +85,8 @@ TEST_F (BundleTest, ComponentStateRoundTripRestoresEveryParameter)
     const auto xmlLength = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (state.getData()) + 4);
     ASSERT_LT (9 + xmlLength, state.getSize());
     EXPECT_EQ (state[8 + xmlLength], 0);
-    const std::string rest (static_cast<const char*> (state.getData()) + 9 + xmlLength, state.getSize() - 9 - xmlLength);
+    const std::string rest (static_cast<const char*> (state.getData()) + 9 + xmlLength,
+                            state.getSize() - 9 - xmlLength);
     EXPECT_NE (rest.find ("JUCEPrivateData"), std::string::npos);
     EXPECT_NE (rest.find ("Bypass"), std::string::npos);
 
@@ -111,7 +112,8 @@ TEST_F (BundleTest, ProgramZeroOnAFreshInstanceIsNotAppliedAgain)
     auto plugin = makeHosted();
     auto* program = host::findParameter (*plugin, "Program");
     ASSERT_NE (program, nullptr);
-    const auto masterAfter = [&plugin] (float programValue, juce::AudioProcessorParameter& param) {
+    const auto masterAfter = [&plugin] (float programValue, juce::AudioProcessorParameter& param)
+    {
         param.setValueNotifyingHost (programValue);
         return plainValuesIn (host::getComponentState (*plugin)).at ("master");
     };

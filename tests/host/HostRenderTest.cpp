@@ -16,7 +16,8 @@ int expectedLatency()
     int latency = 0;
     for (size_t stages = 1; stages <= 3; ++stages)
     {
-        juce::dsp::Oversampling<float> os (2, stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+        juce::dsp::Oversampling<float> os (2, stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+                                           true);
         os.initProcessing (512);
         latency = juce::jmax (latency, (int) std::ceil (os.getLatencyInSamples()));
     }
@@ -27,7 +28,7 @@ bool allFinite (const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < b.getNumChannels(); ++ch)
         for (int i = 0; i < b.getNumSamples(); ++i)
-            if (! std::isfinite (b.getSample (ch, i)))
+            if (!std::isfinite (b.getSample (ch, i)))
                 return false;
     return true;
 }
@@ -88,7 +89,8 @@ TEST_F (BundleTest, HostProgramRendersARiffAndSummarises)
     ASSERT_TRUE (tool.existsAsFile());
     juce::TemporaryFile riff (".wav"), out (".wav");
 
-    const auto run = [&tool] (juce::StringArray args) {
+    const auto run = [&tool] (juce::StringArray args)
+    {
         args.insert (0, tool.getFullPathName());
         juce::ChildProcess child;
         EXPECT_TRUE (child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
@@ -100,9 +102,9 @@ TEST_F (BundleTest, HostProgramRendersARiffAndSummarises)
     auto [riffCode, riffText] = run ({ "riff", riff.getFile().getFullPathName(), "--seconds", "0.5" });
     ASSERT_EQ (riffCode, 0) << riffText;
 
-    auto [code, text] = run ({ "render", bundle().getFullPathName(), riff.getFile().getFullPathName(),
-                               out.getFile().getFullPathName(), "--set", "drive=30", "--set", "oversampling=2",
-                               "--rate", "44100", "--block", "100" });
+    auto [code, text] =
+        run ({ "render", bundle().getFullPathName(), riff.getFile().getFullPathName(), out.getFile().getFullPathName(),
+               "--set", "drive=30", "--set", "oversampling=2", "--rate", "44100", "--block", "100" });
     ASSERT_EQ (code, 0) << text;
     for (auto* line : { "peak:", "rms:", "processing:", "block 100", "44100 Hz" })
         EXPECT_TRUE (text.contains (line)) << line << " missing from\n" << text;

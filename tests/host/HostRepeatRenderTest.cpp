@@ -78,7 +78,8 @@ using InstanceSetup = std::function<void (juce::AudioPluginInstance&)>;
 
 InstanceSetup program (int index, juce::StringArray settings = {})
 {
-    return [index, settings] (juce::AudioPluginInstance& plugin) {
+    return [index, settings] (juce::AudioPluginInstance& plugin)
+    {
         juce::String error;
         if (index >= 0)
         {
@@ -99,15 +100,15 @@ TEST_F (BundleTest, SameSettingsRenderTheSameSamplesEveryTime)
     const auto input = stereoRiff();
 
     std::vector<std::pair<std::string, InstanceSetup>> cases { { "defaults", program (-1) },
-                                                       { "cabinet 3", program (-1, { "cabinet=3" }) } };
+                                                               { "cabinet 3", program (-1, { "cabinet=3" }) } };
     for (int k = 0; k < 7; ++k)
         cases.emplace_back ("program " + std::to_string (k), program (k));
     cases.emplace_back ("program 1, then cabBypass=1", program (1, { "cabBypass=1" }));
     // The override sets "cabinet" back to the value it had before the program.
     cases.emplace_back ("program 5, then cabinet=1", program (5, { "cabinet=1" }));
-    cases.emplace_back ("state naming a user file", [&userFile] (juce::AudioPluginInstance& plugin) {
-        ASSERT_TRUE (host::setComponentState (plugin, stateNaming (userFile.getFile(), *makeHosted())));
-    });
+    cases.emplace_back (
+        "state naming a user file", [&userFile] (juce::AudioPluginInstance& plugin)
+        { ASSERT_TRUE (host::setComponentState (plugin, stateNaming (userFile.getFile(), *makeHosted()))); });
 
     for (auto& [name, setup] : cases)
     {
@@ -132,8 +133,8 @@ TEST_F (BundleTest, SameSettingsRenderTheSameSamplesEveryTime)
 TEST_F (BundleTest, SettingsAfterAProgramHoldThroughTheRender)
 {
     const auto input = stereoRiff();
-    for (const auto& [index, id, value] : { std::tuple { 1, "cabBypass", 1.0f }, std::tuple { 5, "cabinet", 1.0f },
-                                            std::tuple { 3, "drive", 0.0f } })
+    for (const auto& [index, id, value] :
+         { std::tuple { 1, "cabBypass", 1.0f }, std::tuple { 5, "cabinet", 1.0f }, std::tuple { 3, "drive", 0.0f } })
     {
         SCOPED_TRACE (id);
         auto plugin = makeHosted (rate, block);

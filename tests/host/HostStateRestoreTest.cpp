@@ -97,8 +97,7 @@ TEST_F (BundleTest, RefusedStateLeavesEveryValueAsItWas)
         }
     EXPECT_EQ (switches, 6);
     const auto stateAfter = plugin->getComponentState();
-    const auto processorBlock = [] (const juce::MemoryBlock& state) {
-        return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize())->toString();
-    };
+    const auto processorBlock = [] (const juce::MemoryBlock& state)
+    { return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize())->toString(); };
     EXPECT_EQ (processorBlock (stateAfter), processorBlock (stateBefore));
 }

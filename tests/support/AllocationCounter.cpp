@@ -4,7 +4,7 @@
 #include <new>
 
 #if defined(_WIN32)
- #include <malloc.h>
+#include <malloc.h>
 #endif
 
 // Replacements of every form of the global operators new and delete. They forward to malloc,
@@ -103,4 +103,3 @@ ScopedAllocationCounter::~ScopedAllocationCounter() { --armedDepth; }
 
 long ScopedAllocationCounter::allocations() const noexcept { return armedAllocations - startCount; }
 } // namespace marvok::test
-

@@ -115,7 +115,8 @@ int countNonFinite (const juce::AudioBuffer<float>& buffer)
 {
     int count = 0;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        count += countIf (buffer.getReadPointer (ch), buffer.getNumSamples(), [] (float x) { return ! std::isfinite (x); });
+        count +=
+            countIf (buffer.getReadPointer (ch), buffer.getNumSamples(), [] (float x) { return !std::isfinite (x); });
     return count;
 }
 

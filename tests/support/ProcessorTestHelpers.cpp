@@ -31,10 +31,7 @@ juce::MemoryBlock stateContainer (const std::string& text, juce::int64 storedLen
     return out.getMemoryBlock();
 }
 
-juce::MemoryBlock stateContainer (const std::string& text)
-{
-    return stateContainer (text, (juce::int64) text.size());
-}
+juce::MemoryBlock stateContainer (const std::string& text) { return stateContainer (text, (juce::int64) text.size()); }
 
 std::vector<float> allPlainValues (const MarvokAudioProcessor& processor)
 {

@@ -30,7 +30,8 @@ struct ReferenceChain
     void process (juce::dsp::AudioBlock<float> block, const dsp::ChainParameters& parameters)
     {
         noiseGate.process (block, dsp::isOn (parameters.gateEnabled), parameters.gateThreshold);
-        const auto choice = (size_t) dsp::choiceIndex (parameters.oversampling, (int) dsp::OversamplingStage::numChoices - 1);
+        const auto choice =
+            (size_t) dsp::choiceIndex (parameters.oversampling, (int) dsp::OversamplingStage::numChoices - 1);
         const auto values = dsp::makePreampBlockValues (parameters, oversampling.getFactor (choice), rate);
         preamp.setTargets (parameters);
         output.setTargets (parameters);

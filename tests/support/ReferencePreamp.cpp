@@ -50,8 +50,8 @@ float toneStack (ChannelState& s, float x, const PreampCoefficients& c, const Pr
 
 float depthPeak (ChannelState& s, float y, const BiquadCoefficients& b) noexcept
 {
-    const float out = ((b.b1 * s.depthPeakX1 + b.b0 * y) + b.b2 * s.depthPeakX2) - b.a1 * s.depthPeakY1
-                      - b.a2 * s.depthPeakY2;
+    const float out =
+        ((b.b1 * s.depthPeakX1 + b.b0 * y) + b.b2 * s.depthPeakX2) - b.a1 * s.depthPeakY1 - b.a2 * s.depthPeakY2;
     s.depthPeakX2 = s.depthPeakX1;
     s.depthPeakX1 = y;
     s.depthPeakY2 = s.depthPeakY1;

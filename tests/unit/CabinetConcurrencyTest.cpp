@@ -21,17 +21,19 @@ public:
 
     void start (bool moveCabinet)
     {
-        thread = std::thread ([this, moveCabinet] {
-            juce::AudioBuffer<float> block (2, 64);
-            for (int i = 0; ! stopping; ++i)
+        thread = std::thread (
+            [this, moveCabinet]
             {
-                if (moveCabinet && i % 16 == 0)
-                    rig.set ("cabinet", (float) ((i / 16) % 4));
-                block.clear();
-                rig.process (block);
-                ++blocks;
-            }
-        });
+                juce::AudioBuffer<float> block (2, 64);
+                for (int i = 0; !stopping; ++i)
+                {
+                    if (moveCabinet && i % 16 == 0)
+                        rig.set ("cabinet", (float) ((i / 16) % 4));
+                    block.clear();
+                    rig.process (block);
+                    ++blocks;
+                }
+            });
     }
 
     void stop()
@@ -97,14 +99,15 @@ TEST (CabinetConcurrency, AudioThreadNeverWaitsForTheGuard)
 {
     SelectorRig rig;
     std::atomic<bool> inside { false }, release { false };
-    rig.sink.whileRequesting = [&] {
+    rig.sink.whileRequesting = [&]
+    {
         inside = true;
-        while (! release)
+        while (!release)
             std::this_thread::yield();
     };
     setCabinet (rig.processor, 3.0f);
     std::thread preparation ([&] { rig.selector.switchBeforePreparation(); });
-    while (! inside)
+    while (!inside)
         std::this_thread::yield();
 
     setCabinet (rig.processor, 2.0f);

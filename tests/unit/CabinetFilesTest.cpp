@@ -55,7 +55,8 @@ const std::vector<Rejection> rejections {
     { "empty path", [] (const ScratchDirectory&) { return juce::File(); } },
     { "nothing at the path", [] (const ScratchDirectory& s) { return s / "gone.wav"; } },
     { "a directory named .wav",
-      [] (const ScratchDirectory& s) {
+      [] (const ScratchDirectory& s)
+      {
           const auto d = s / "folder.wav";
           d.createDirectory();
           return d;
@@ -63,25 +64,52 @@ const std::vector<Rejection> rejections {
     { "a WAV named .aif", [] (const ScratchDirectory& s) { return writeWav (s / "cab.aif", 300); } },
     { "a WAV named without the dot", [] (const ScratchDirectory& s) { return writeWav (s / "cabwav", 300); } },
     { "a text file named .wav",
-      [] (const ScratchDirectory& s) {
+      [] (const ScratchDirectory& s)
+      {
           const auto f = s / "notes.wav";
           f.replaceWithText ("just some words, no RIFF here");
           return f;
       } },
-    { "header cut inside the format chunk", [] (const ScratchDirectory& s) { return truncatedCopy (s, "cut.wav", 30); } },
-    { "data cut far short of its length", [] (const ScratchDirectory& s) { return truncatedCopy (s, "short.wav", 600); } },
-    { "no channels", [] (const ScratchDirectory& s) { return raw (s, "c0.wav", { 1, 0, 48000, 16, 0 }, 0); } },
+    { "header cut inside the format chunk",
+      [] (const ScratchDirectory& s) { return truncatedCopy (s, "cut.wav", 30); } },
+    { "data cut far short of its length",
+      [] (const ScratchDirectory& s) { return truncatedCopy (s, "short.wav", 600); } },
+    { "no channels",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "c0.wav", { 1, 0, 48000, 16, 0 }, 0);
+      } },
     { "65535 channels",
-      [] (const ScratchDirectory& s) { return raw (s, "c65535.wav", { 1, 65535, 48000, 16, 131070 }, 131070); } },
-    { "sample rate 0", [] (const ScratchDirectory& s) { return raw (s, "r0.wav", { 1, 1, 0, 16, 600 }, 600); } },
-    { "sample rate 1 Hz", [] (const ScratchDirectory& s) { return raw (s, "r1.wav", { 1, 1, 1, 16, 2 }, 2); } },
+      [] (const ScratchDirectory& s) {
+          return raw (s, "c65535.wav", { 1, 65535, 48000, 16, 131070 }, 131070);
+      } },
+    { "sample rate 0",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "r0.wav", { 1, 1, 0, 16, 600 }, 600);
+      } },
+    { "sample rate 1 Hz",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "r1.wav", { 1, 1, 1, 16, 2 }, 2);
+      } },
     { "sample rate 2^31-1",
-      [] (const ScratchDirectory& s) { return raw (s, "rmax.wav", { 1, 1, 2147483647, 16, 600 }, 600); } },
-    { "12-bit samples", [] (const ScratchDirectory& s) { return raw (s, "b12.wav", { 1, 2, 48000, 12, 600 }, 600); } },
-    { "a compressed format tag", [] (const ScratchDirectory& s) { return raw (s, "adpcm.wav", { 2, 1, 48000, 16, 600 }, 600); } },
-    { "a data chunk of zero frames", [] (const ScratchDirectory& s) { return raw (s, "empty.wav", { 1, 1, 48000, 16, 0 }, 0); } },
+      [] (const ScratchDirectory& s) {
+          return raw (s, "rmax.wav", { 1, 1, 2147483647, 16, 600 }, 600);
+      } },
+    { "12-bit samples",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "b12.wav", { 1, 2, 48000, 12, 600 }, 600);
+      } },
+    { "a compressed format tag",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "adpcm.wav", { 2, 1, 48000, 16, 600 }, 600);
+      } },
+    { "a data chunk of zero frames",
+      [] (const ScratchDirectory& s) {
+          return raw (s, "empty.wav", { 1, 1, 48000, 16, 0 }, 0);
+      } },
     { "ten minutes claimed, a few bytes present",
-      [] (const ScratchDirectory& s) { return raw (s, "claims.wav", { 1, 1, 48000, 16, 57600000u }, 600); } },
+      [] (const ScratchDirectory& s) {
+          return raw (s, "claims.wav", { 1, 1, 48000, 16, 57600000u }, 600);
+      } },
     { "longer than a second", [] (const ScratchDirectory& s) { return writeWav (s / "long.wav", 48001); } },
     { "silent throughout", [] (const ScratchDirectory& s) { return silentFile (s); } },
 };
@@ -118,9 +146,9 @@ struct Acceptance
 TEST_F (CabinetUserFiles, ReadableFilesAreDecodedToTheirFirstChannel)
 {
     const Acceptance cases[] {
-        { "CAPS.WAV", 512, 48000.0, 1, 24 },    { "eight.wav", 300, 44100.0, 1, 8 },
-        { "sixteen.wav", 300, 96000.0, 2, 16 }, { "float.wav", 300, 48000.0, 2, 32 },
-        { "one second.wav", 44100, 44100.0, 1, 16 }, { "low rate.wav", 100, 8000.0, 1, 16 },
+        { "CAPS.WAV", 512, 48000.0, 1, 24 },          { "eight.wav", 300, 44100.0, 1, 8 },
+        { "sixteen.wav", 300, 96000.0, 2, 16 },       { "float.wav", 300, 48000.0, 2, 32 },
+        { "one second.wav", 44100, 44100.0, 1, 16 },  { "low rate.wav", 100, 8000.0, 1, 16 },
         { "eight channels.wav", 64, 48000.0, 8, 16 },
     };
 
@@ -141,8 +169,7 @@ TEST_F (CabinetUserFiles, ReadableFilesAreDecodedToTheirFirstChannel)
         const float step = c.bits == 8 ? 1.0f / 64.0f : 1.0e-3f;
         for (int i = 0; i < c.frames; i += 7)
             ASSERT_NEAR (handedOver.getSample (0, i), samples.getSample (0, i), step) << i;
-        EXPECT_EQ (rig.processor.apvts.state[marvok::CabinetSelector::pathProperty].toString(),
-                   file.getFullPathName());
+        EXPECT_EQ (rig.processor.apvts.state[marvok::CabinetSelector::pathProperty].toString(), file.getFullPathName());
     }
 }
 
@@ -151,11 +178,14 @@ TEST_F (CabinetUserFiles, LengthLimitIsASecondAtTheFilesRate)
 {
     juce::AudioBuffer<float> samples;
     double rate = 0.0;
-    for (const auto& [frames, fileRate, accepted] : { std::tuple { 96000, 96000.0, true }, { 96001, 96000.0, false },
-                                                      { 8000, 8000.0, true }, { 8001, 8000.0, false } })
+    for (const auto& [frames, fileRate, accepted] : { std::tuple { 96000, 96000.0, true },
+                                                      { 96001, 96000.0, false },
+                                                      { 8000, 8000.0, true },
+                                                      { 8001, 8000.0, false } })
     {
         const auto file = writeWav (scratch / "limit.wav", frames, fileRate);
-        EXPECT_EQ (marvok::userir::readUserImpulseResponse (file, samples, rate), accepted) << frames << " at " << fileRate;
+        EXPECT_EQ (marvok::userir::readUserImpulseResponse (file, samples, rate), accepted)
+            << frames << " at " << fileRate;
     }
 }
 // The loader fuzzer's committed seeds, real and broken files and what the fuzzer found, each with

@@ -51,7 +51,10 @@ struct Measured
 {
     double peakMagnitude;
     double peakHz;
-    double dbAt (const std::vector<double>& h, double hz) const { return 20.0 * std::log10 (magnitudeAt (h, hz) / peakMagnitude); }
+    double dbAt (const std::vector<double>& h, double hz) const
+    {
+        return 20.0 * std::log10 (magnitudeAt (h, hz) / peakMagnitude);
+    }
 };
 
 struct Cabinet
@@ -130,9 +133,13 @@ TEST (CabinetResponse, ResponsesAreBandLimitedShortAndNormalisedWithoutClipping)
 // is named for.
 TEST (CabinetResponse, EachResponseHasTheCharacterOfItsName)
 {
-    const struct { int resourceIndex; double lowHz, highHz; } peaks[] {
-        { 12, 100.0, 500.0 },   // Vintage Dark: warm low-mids
-        { 13, 500.0, 2000.0 },  // Modern Mid: mid focus
+    const struct
+    {
+        int resourceIndex;
+        double lowHz, highHz;
+    } peaks[] {
+        { 12, 100.0, 500.0 }, // Vintage Dark: warm low-mids
+        { 13, 500.0, 2000.0 }, // Modern Mid: mid focus
         { 14, 2000.0, 5000.0 }, // Bright Edge: upper-mid bite
         { 15, 2000.0, 8000.0 }, // Twin Sparkle: open, airy highs
     };

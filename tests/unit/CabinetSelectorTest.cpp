@@ -27,7 +27,15 @@ TEST (CabinetNames, IndexIsClampedToTheFourResources)
 
 //==============================================================================
 // The selection state machine, driven through its events; "block" is the audio thread's switch.
-enum class Event { block, cabinet, acceptFile, rejectFile, select, drop };
+enum class Event
+{
+    block,
+    cabinet,
+    acceptFile,
+    rejectFile,
+    select,
+    drop
+};
 
 struct Expected
 {
@@ -125,8 +133,9 @@ protected:
 
     void expectSelection (const SelectorRig& rig, const Expected& e) const
     {
-        const CabinetSelection expected { e.active,  e.loaded, e.customIndex, e.hasPath,
-                                          e.hasPath ? userFile.getFullPathName() : "", e.userFileWaiting };
+        const CabinetSelection expected {
+            e.active, e.loaded, e.customIndex, e.hasPath, e.hasPath ? userFile.getFullPathName() : "", e.userFileWaiting
+        };
         EXPECT_EQ (CabinetSelection::of (rig.selector, rig.processor.apvts.state), expected);
         EXPECT_EQ (rig.sink.requests, e.requests);
     }

@@ -8,9 +8,9 @@
 namespace marvok::test
 {
 // ctest runs tests as parallel processes, so every scratch directory gets a name of its own.
-ScratchDirectory::ScratchDirectory()
-    : directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("marvok-cabinet-" + juce::Uuid().toString()))
+ScratchDirectory::ScratchDirectory() :
+    directory (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("marvok-cabinet-" + juce::Uuid().toString()))
 {
     directory.createDirectory();
 }
@@ -24,7 +24,8 @@ juce::AudioBuffer<float> decayingResponse (int numChannels, int numFrames)
 
     for (int ch = 0; ch < numChannels; ++ch)
         for (int i = 0; i < numFrames; ++i)
-            samples.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * std::exp (-6.0f * (float) i / (float) numFrames));
+            samples.setSample (ch, i,
+                               (random.nextFloat() * 2.0f - 1.0f) * std::exp (-6.0f * (float) i / (float) numFrames));
 
     samples.setSample (0, 0, 0.9f);
     return samples;
@@ -74,10 +75,7 @@ void writeRawWav (const juce::File& file, const RawWavHeader& h, int dataBytes)
     ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
 }
 
-void setCabinet (MarvokAudioProcessor& p, float plainValue)
-{
-    setPlain (p, params::id::cabinet, plainValue);
-}
+void setCabinet (MarvokAudioProcessor& p, float plainValue) { setPlain (p, params::id::cabinet, plainValue); }
 
 juce::File useUserFile (MarvokAudioProcessor& p)
 {
@@ -98,10 +96,7 @@ CabinetSelection CabinetSelection::of (const CabinetSelector& selector, const ju
              view.userFileWaiting };
 }
 
-CabinetSelection CabinetSelection::of (const MarvokAudioProcessor& p)
-{
-    return of (p.cabinetSelector, p.apvts.state);
-}
+CabinetSelection CabinetSelection::of (const MarvokAudioProcessor& p) { return of (p.cabinetSelector, p.apvts.state); }
 
 bool CabinetSelection::operator== (const CabinetSelection& o) const
 {

@@ -159,9 +159,9 @@ TEST (ChainBlock, GateClosesWithASixtyMillisecondTimeConstant)
 
 TEST (ChainBlock, SmoothersMoveOneStepPerHostSampleAtEveryFactor)
 {
-    const std::pair<const char*, float> targets[] { { "input", 6.0f }, { "drive", 30.0f }, { "bass", -6.0f },
-                                                     { "mid", 12.0f },  { "treble", -12.0f }, { "presence", 0.0f },
-                                                     { "depth", 9.0f }, { "master", -20.0f } };
+    const std::pair<const char*, float> targets[] { { "input", 6.0f }, { "drive", 30.0f },   { "bass", -6.0f },
+                                                    { "mid", 12.0f },  { "treble", -12.0f }, { "presence", 0.0f },
+                                                    { "depth", 9.0f }, { "master", -20.0f } };
 
     for (int factorIndex = 0; factorIndex < 3; ++factorIndex)
     {
@@ -242,10 +242,21 @@ TEST (ChainBlock, MonoEqualsTheLeftChannelOfStereoWithIdenticalChannels)
 TEST (ChainBlock, FiniteInputNeverGivesNaNOrInfinity)
 {
     ChainRig rig;
-    for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-             { "input", 30 }, { "drive", 36 }, { "bass", 18 }, { "mid", 12 }, { "treble", 12 }, { "presence", 12 },
-             { "depth", 12 }, { "master", 12 }, { "odDrive", 24 }, { "odLevel", 12 }, { "mode", 2 },
-             { "oversampling", 2 }, { "limiterEnabled", 0 }, { "hpCut", 150 }, { "lpCut", 16000 } })
+    for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> { { "input", 30 },
+                                                                                          { "drive", 36 },
+                                                                                          { "bass", 18 },
+                                                                                          { "mid", 12 },
+                                                                                          { "treble", 12 },
+                                                                                          { "presence", 12 },
+                                                                                          { "depth", 12 },
+                                                                                          { "master", 12 },
+                                                                                          { "odDrive", 24 },
+                                                                                          { "odLevel", 12 },
+                                                                                          { "mode", 2 },
+                                                                                          { "oversampling", 2 },
+                                                                                          { "limiterEnabled", 0 },
+                                                                                          { "hpCut", 150 },
+                                                                                          { "lpCut", 16000 } })
         rig.set (id, value);
     rig.prepare (96000.0, 256);
 

@@ -55,7 +55,11 @@ TEST (ChainCabinet, UnitImpulseResponseNullsAgainstTheBypassAtTheSameLatency)
 
     // Quiet and clean, so the output section works in its linear range and scaling commutes with it.
     const auto quiet = [] (ChainRig& rig) {
-        rig.set ("input", -12.0f).set ("mode", 0).set ("master", -30.0f).set ("limiterEnabled", 0).set ("gateEnabled", 0);
+        rig.set ("input", -12.0f)
+            .set ("mode", 0)
+            .set ("master", -30.0f)
+            .set ("limiterEnabled", 0)
+            .set ("gateEnabled", 0);
     };
 
     ChainRig convolved, bypassed;
@@ -94,7 +98,8 @@ TEST (ChainCabinet, CabinetDueAtPreparationIsTheResponseOfTheFirstBlock)
         { "program 5", [] (ChainRig& rig) { rig->setCurrentProgram (5); } },
         // Program 4 keeps cabinet 1 but makes it due again.
         { "program 4", [] (ChainRig& rig) { rig->setCurrentProgram (4); } },
-        { "user file", [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->cabinetSelector.loadCustomImpulseResponse (userFile)); } },
+        { "user file",
+          [&userFile] (ChainRig& rig) { ASSERT_TRUE (rig->cabinetSelector.loadCustomImpulseResponse (userFile)); } },
     };
 
     const auto input = pluckedString (110.0f, 48000.0, 24000, 0.5f);

@@ -38,13 +38,15 @@ struct PlainChain
 {
     juce::SmoothedValue<float> inputGain, driveGain, bassGain, midGain, trebleGain, presenceGain, depthGain, masterGain;
     marvok::dsp::Preamp::ChannelState preamp[2] {};
-    float outputHighPassState[2] {}, outputHighPassLastInput[2] {}, outputLowPassState[2] {}, outputBassShelfState[2] {};
+    float outputHighPassState[2] {}, outputHighPassLastInput[2] {}, outputLowPassState[2] {},
+        outputBassShelfState[2] {};
 
     std::pair<juce::SmoothedValue<float>*, float ChainParameters::*> smoothers[8] {
-        { &inputGain, &ChainParameters::input },       { &driveGain, &ChainParameters::drive },
-        { &bassGain, &ChainParameters::bass },         { &midGain, &ChainParameters::mid },
-        { &trebleGain, &ChainParameters::treble },     { &presenceGain, &ChainParameters::presence },
-        { &depthGain, &ChainParameters::depth },       { &masterGain, &ChainParameters::master } };
+        { &inputGain, &ChainParameters::input },   { &driveGain, &ChainParameters::drive },
+        { &bassGain, &ChainParameters::bass },     { &midGain, &ChainParameters::mid },
+        { &trebleGain, &ChainParameters::treble }, { &presenceGain, &ChainParameters::presence },
+        { &depthGain, &ChainParameters::depth },   { &masterGain, &ChainParameters::master }
+    };
 
     PlainChain (const ChainParameters& parameters, double rate)
     {
@@ -104,7 +106,9 @@ void plainPreamp (PlainChain& p, const PreampSettings& s, float h, juce::dsp::Au
                 c3000 = c (3000.0f);
     const int row = s.tightMode ? 1 : s.mode;
     const float cHP = c (row == 1 ? 145.0f : 55.0f);
-    const float stageGains[3][4] { { 0.88f, 0.86f, 0.82f, 0.78f }, { 1.05f, 1.2f, 1.3f, 1.16f }, { 1.2f, 1.35f, 1.48f, 1.42f } };
+    const float stageGains[3][4] { { 0.88f, 0.86f, 0.82f, 0.78f },
+                                   { 1.05f, 1.2f, 1.3f, 1.16f },
+                                   { 1.2f, 1.35f, 1.48f, 1.42f } };
     const float* G = stageGains[row];
     const float pedalDrive = plainGain (s.odDrive), pedalLevel = plainGain (s.odLevel);
     const size_t F = size_t (2) << s.factorIndex;
@@ -137,16 +141,21 @@ void plainPreamp (PlainChain& p, const PreampSettings& s, float h, juce::dsp::Au
             if (s.pedal)
             {
                 p.preamp[ch].pedalSplitState = (x - p.preamp[ch].pedalSplitState) * c720 + p.preamp[ch].pedalSplitState;
-                p.preamp[ch].pedalBandLowState = (x - p.preamp[ch].pedalBandLowState) * c560 + p.preamp[ch].pedalBandLowState;
-                p.preamp[ch].pedalBandHighState = (x - p.preamp[ch].pedalBandHighState) * c900 + p.preamp[ch].pedalBandHighState;
-                const float v = ((p.preamp[ch].pedalBandHighState - p.preamp[ch].pedalBandLowState) * 1.8f + (x - p.preamp[ch].pedalSplitState)) * pedalDrive;
+                p.preamp[ch].pedalBandLowState =
+                    (x - p.preamp[ch].pedalBandLowState) * c560 + p.preamp[ch].pedalBandLowState;
+                p.preamp[ch].pedalBandHighState =
+                    (x - p.preamp[ch].pedalBandHighState) * c900 + p.preamp[ch].pedalBandHighState;
+                const float v = ((p.preamp[ch].pedalBandHighState - p.preamp[ch].pedalBandLowState) * 1.8f
+                                 + (x - p.preamp[ch].pedalSplitState))
+                                * pedalDrive;
                 const float u = plainSaturate (v, 1.0f) * pedalLevel;
                 p.preamp[ch].pedalToneState = (u - p.preamp[ch].pedalToneState) * cTone + p.preamp[ch].pedalToneState;
                 x = p.preamp[ch].pedalToneState;
             }
             p.preamp[ch].toneLowState = (x - p.preamp[ch].toneLowState) * c180 + p.preamp[ch].toneLowState;
             p.preamp[ch].toneMidState = (x - p.preamp[ch].toneMidState) * c1400 + p.preamp[ch].toneMidState;
-            float y = ((p.preamp[ch].toneMidState - p.preamp[ch].toneLowState) * mid + p.preamp[ch].toneLowState) + (x - p.preamp[ch].toneMidState) * treble;
+            float y = ((p.preamp[ch].toneMidState - p.preamp[ch].toneLowState) * mid + p.preamp[ch].toneLowState)
+                      + (x - p.preamp[ch].toneMidState) * treble;
             y = y * preampGain;
             p.preamp[ch].preampShelfState = (y - p.preamp[ch].preampShelfState) * c120 + p.preamp[ch].preampShelfState;
             y = (powf (10.0f, 0.125f) - 1.0f) * p.preamp[ch].preampShelfState + y;
@@ -160,7 +169,8 @@ void plainPreamp (PlainChain& p, const PreampSettings& s, float h, juce::dsp::Au
             p.preamp[ch].depthShelfState = (y - p.preamp[ch].depthShelfState) * cDepth + p.preamp[ch].depthShelfState;
             y = ((depth - 1.0f) * p.preamp[ch].depthShelfState) * 0.45f + y;
             y = plainSaturate (y, G[3]);
-            float out = ((b1 * p.preamp[ch].depthPeakX1 + b0 * y) + b2 * p.preamp[ch].depthPeakX2) - a1 * p.preamp[ch].depthPeakY1 - a2 * p.preamp[ch].depthPeakY2;
+            float out = ((b1 * p.preamp[ch].depthPeakX1 + b0 * y) + b2 * p.preamp[ch].depthPeakX2)
+                        - a1 * p.preamp[ch].depthPeakY1 - a2 * p.preamp[ch].depthPeakY2;
             p.preamp[ch].depthPeakX2 = p.preamp[ch].depthPeakX1;
             p.preamp[ch].depthPeakX1 = y;
             p.preamp[ch].depthPeakY2 = p.preamp[ch].depthPeakY1;
@@ -187,11 +197,13 @@ bool plainOutputLoop (PlainChain& p, const ChainParameters& parameters, float fs
             const float x = block.getSample ((int) ch, (int) i);
             p.outputHighPassState[ch] = ((x + p.outputHighPassState[ch]) - p.outputHighPassLastInput[ch]) * R;
             p.outputHighPassLastInput[ch] = x;
-            p.outputLowPassState[ch] = (p.outputHighPassState[ch] - p.outputLowPassState[ch]) * cLP + p.outputLowPassState[ch];
-            p.outputBassShelfState[ch] = (p.outputLowPassState[ch] - p.outputBassShelfState[ch]) * c220 + p.outputBassShelfState[ch];
+            p.outputLowPassState[ch] =
+                (p.outputHighPassState[ch] - p.outputLowPassState[ch]) * cLP + p.outputLowPassState[ch];
+            p.outputBassShelfState[ch] =
+                (p.outputLowPassState[ch] - p.outputBassShelfState[ch]) * c220 + p.outputBassShelfState[ch];
             float y = (bass - 1.0f) * p.outputBassShelfState[ch] + p.outputLowPassState[ch];
             y = ((powf (10.0f, 0.25f) * master) * driveCompensation) * y;
-            if (! clipped && std::abs (y) >= 0.95f)
+            if (!clipped && std::abs (y) >= 0.95f)
                 clipped = true;
             block.setSample ((int) ch, (int) i, referenceTanh (y / 0.95f) * 0.95f);
         }
@@ -202,7 +214,8 @@ bool plainOutputLoop (PlainChain& p, const ChainParameters& parameters, float fs
 bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
     return true;
 }
@@ -219,14 +232,18 @@ ChainParameters withSettings (const PreampSettings& s)
 TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
 {
     const PreampSettings cases[] {
-        { 0, 2, false, true, 5.0f, 8.0f, 6.0f },   { 1, 0, false, false, 0.0f, 0.0f, 0.0f },
-        { 2, 0, true, true, 10.0f, 24.0f, -12.0f }, { 0, 1, false, true, 2.5f, 12.0f, 3.0f },
+        { 0, 2, false, true, 5.0f, 8.0f, 6.0f },
+        { 1, 0, false, false, 0.0f, 0.0f, 0.0f },
+        { 2, 0, true, true, 10.0f, 24.0f, -12.0f },
+        { 0, 1, false, true, 2.5f, 12.0f, 3.0f },
     };
     // Knob moves between blocks keep the smoothers ramping; "depth" crosses 0 dB.
     using Move = std::pair<float ChainParameters::*, float>;
     const std::vector<std::vector<Move>> moves {
         { { &ChainParameters::depth, -6.0f }, { &ChainParameters::input, 12.0f } },
-        { { &ChainParameters::depth, 12.0f }, { &ChainParameters::mid, -20.0f }, { &ChainParameters::treble, 12.0f },
+        { { &ChainParameters::depth, 12.0f },
+          { &ChainParameters::mid, -20.0f },
+          { &ChainParameters::treble, 12.0f },
           { &ChainParameters::presence, -6.0f } },
         {},
         { { &ChainParameters::drive, 0.0f }, { &ChainParameters::depth, 0.0f } },
@@ -259,8 +276,8 @@ TEST (ChainFormula, PreampMatchesThePlainFormulasBitForBit)
                 preamp.process (juce::dsp::AudioBlock<float> (chainBuffer), values);
                 plainPreamp (plain, settings, h, juce::dsp::AudioBlock<float> (plainBuffer));
 
-                EXPECT_TRUE (sameBits (chainBuffer, plainBuffer)) << "factor index " << settings.factorIndex
-                                                                  << ", mode " << settings.mode << ", block " << b;
+                EXPECT_TRUE (sameBits (chainBuffer, plainBuffer))
+                    << "factor index " << settings.factorIndex << ", mode " << settings.mode << ", block " << b;
                 EXPECT_EQ (preampStates (preamp), preampStates (plain));
                 EXPECT_EQ (preamp.getSmoothers().depthGain.getCurrentValue(), plain.depthGain.getCurrentValue());
             }
@@ -281,7 +298,8 @@ TEST (ChainFormula, OutputLoopMatchesThePlainFormulasBitForBit)
     const struct
     {
         float hpCut, lpCut, bass, master, drive;
-    } cases[] { { 40.0f, 9500.0f, 0.0f, 0.0f, 18.0f }, { 150.0f, 4000.0f, 18.0f, 12.0f, 36.0f },
+    } cases[] { { 40.0f, 9500.0f, 0.0f, 0.0f, 18.0f },
+                { 150.0f, 4000.0f, 18.0f, 12.0f, 36.0f },
                 { 97.0f, 16000.0f, -12.0f, -30.0f, 0.0f } };
 
     for (const auto& c : cases)

@@ -72,7 +72,7 @@ inline GainSmoothers gainSmoothers (const marvok::dsp::AmpChain& chain)
 {
     const auto& pre = chain.getPreamp().getSmoothers();
     const auto& out = chain.getOutput().getSmoothers();
-    return { pre.inputGain,   pre.driveGain,    out.bassGain,  pre.midGain,
+    return { pre.inputGain,  pre.driveGain,    out.bassGain,  pre.midGain,
              pre.trebleGain, pre.presenceGain, pre.depthGain, out.masterGain };
 }
 
@@ -100,8 +100,8 @@ public:
     }
 
     // A processor on a layout the layout rule would refuse.
-    explicit ChainRig (const juce::AudioProcessor::BusesLayout& layout)
-        : processor (std::make_unique<AnyLayoutProcessor>())
+    explicit ChainRig (const juce::AudioProcessor::BusesLayout& layout) :
+        processor (std::make_unique<AnyLayoutProcessor>())
     {
         processor->setBusesLayout (layout);
     }

@@ -9,7 +9,12 @@ using marvok::test::setPlain;
 
 namespace
 {
-enum class Kind { floating, onOff, choice };
+enum class Kind
+{
+    floating,
+    onOff,
+    choice
+};
 
 // The 23 parameters written out on their own, not read from the shared table, so that a wrong
 // entry there is caught here.
@@ -125,8 +130,8 @@ TEST (ParameterLayout, WrittenValuesAreSnappedAndClamped)
         float readBack;
     };
     const Case cases[] {
-        { id::gateThreshold, -60.3f, -60.5f }, { id::lpCut, 9504.0f, 9500.0f }, { id::hpCut, 200.0f, 150.0f },
-        { id::input, -20.0f, -12.0f },         { id::input, 30.0f, 30.0f },     { id::mode, 7.0f, 2.0f },
+        { id::gateThreshold, -60.3f, -60.5f }, { id::lpCut, 9504.0f, 9500.0f },  { id::hpCut, 200.0f, 150.0f },
+        { id::input, -20.0f, -12.0f },         { id::input, 30.0f, 30.0f },      { id::mode, 7.0f, 2.0f },
         { id::cabinet, -3.0f, 0.0f },          { id::oversampling, 1.4f, 1.0f },
     };
     MarvokAudioProcessor p;
@@ -146,7 +151,7 @@ TEST (ParameterLayout, NormalisedValuesMapLinearly)
         float plain;
     };
     const Case cases[] {
-        { id::input, 0.5f, 9.0f },       { id::master, 0.5f, -9.0f },    { id::lpCut, 0.5f, 10000.0f },
+        { id::input, 0.5f, 9.0f },       { id::master, 0.5f, -9.0f },     { id::lpCut, 0.5f, 10000.0f },
         { id::gateEnabled, 0.3f, 0.0f }, { id::gateEnabled, 0.7f, 1.0f }, { id::cabBypass, 0.7f, 1.0f },
         { id::cabBypass, 0.3f, 0.0f },
     };

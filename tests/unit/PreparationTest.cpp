@@ -42,7 +42,8 @@ TEST (Preparation, LatencyIsTheLargestRoundedUpOversamplerLatencyWhateverTheRate
 
             // Every oversampler plus its delay line comes to the common latency; the slowest one needs none.
             for (size_t k = 0; k < 3; ++k)
-                EXPECT_EQ (roundedUpLatency (*rig, k) + (int) oversampling (*rig).getLatencyDelay (k)->getDelay(), largest)
+                EXPECT_EQ (roundedUpLatency (*rig, k) + (int) oversampling (*rig).getLatencyDelay (k)->getDelay(),
+                           largest)
                     << k;
             EXPECT_EQ (oversampling (*rig).getLatencyDelay ((size_t) slowest)->getDelay(), 0.0f);
 

@@ -17,9 +17,9 @@ const juce::Identifier pathProperty { "customImpulseResponsePath" };
 
 // The order in which a program writes its 22 parameters.
 const std::vector<std::string> writeOrder {
-    "input", "drive", "bass", "mid", "treble", "presence", "depth", "master", "gateThreshold", "odDrive", "odTone",
-    "odLevel", "hpCut", "lpCut", "gateEnabled", "pedalEnabled", "cabBypass", "powerEnabled", "tightMode", "mode",
-    "oversampling", "cabinet",
+    "input",         "drive",        "bass",      "mid",     "treble",       "presence", "depth",       "master",
+    "gateThreshold", "odDrive",      "odTone",    "odLevel", "hpCut",        "lpCut",    "gateEnabled", "pedalEnabled",
+    "cabBypass",     "powerEnabled", "tightMode", "mode",    "oversampling", "cabinet",
 };
 
 // Records every host-notifying write and gesture on all parameters, with the program the

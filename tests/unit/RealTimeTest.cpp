@@ -98,13 +98,15 @@ TEST (RealTimeConcurrency, ProcessBlockFinishesWhileTheStateLockIsHeld)
     std::thread stateThread ([&] { rig->apvts.replaceState (replacement); });
     ASSERT_TRUE (holder.locked.wait (5000));
 
-    auto audio = std::async (std::launch::async, [&] {
-        auto buffer = toBuffer (noise (256, 0.5f), 2);
-        long allocations = 0;
-        for (int block = 0; block < 50; ++block)
-            allocations += allocationsWhileProcessing (rig, buffer);
-        return allocations;
-    });
+    auto audio = std::async (std::launch::async,
+                             [&]
+                             {
+                                 auto buffer = toBuffer (noise (256, 0.5f), 2);
+                                 long allocations = 0;
+                                 for (int block = 0; block < 50; ++block)
+                                     allocations += allocationsWhileProcessing (rig, buffer);
+                                 return allocations;
+                             });
     const bool finished = audio.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
     holder.release.signal();
     stateThread.join();
@@ -122,10 +124,12 @@ TEST (RealTimeConcurrency, ProcessBlockRunsFreelyWhileStateIsRestored)
     rig->getStateInformation (blob);
 
     std::atomic<bool> stop { false };
-    std::thread restorer ([&] {
-        while (! stop)
-            rig->setStateInformation (blob.getData(), (int) blob.getSize());
-    });
+    std::thread restorer (
+        [&]
+        {
+            while (!stop)
+                rig->setStateInformation (blob.getData(), (int) blob.getSize());
+        });
 
     auto buffer = toBuffer (noise (128, 0.5f), 2);
     long allocations = 0;

@@ -162,9 +162,13 @@ TEST (ResourceTable, ImpulseResponsesHaveTheCanonicalHeaderAndReadAsMono24BitAt4
 
         EXPECT_EQ (std::memcmp (data + 12, "fmt ", 4), 0);
         EXPECT_EQ (std::memcmp (data + 36, "data", 4), 0);
-        const struct { int offset, bytes; uint32_t value; } fields[] {
-            { 4, 4, 12324 }, { 16, 4, 16 }, { 20, 2, 1 }, { 22, 2, 1 }, { 24, 4, 48000 },
-            { 28, 4, 144000 }, { 32, 2, 3 }, { 34, 2, 24 }, { 40, 4, 12288 },
+        const struct
+        {
+            int offset, bytes;
+            uint32_t value;
+        } fields[] {
+            { 4, 4, 12324 },   { 16, 4, 16 }, { 20, 2, 1 },  { 22, 2, 1 },     { 24, 4, 48000 },
+            { 28, 4, 144000 }, { 32, 2, 3 },  { 34, 2, 24 }, { 40, 4, 12288 },
         };
         for (const auto& f : fields)
             EXPECT_EQ (littleEndian (data + f.offset, f.bytes), f.value) << "at offset " << f.offset;
@@ -185,8 +189,8 @@ TEST (ResourceTable, NamesThatAreNotInTheTableMissAndZeroTheCount)
     const char* misses[] = {
         nullptr,
         "",
-        "Cab2_Modern_Mid_48k_24bit.wav",    // the file name, not the resource name
-        "CLOGO_PNG",                        // names are case-sensitive
+        "Cab2_Modern_Mid_48k_24bit.wav", // the file name, not the resource name
+        "CLOGO_PNG", // names are case-sensitive
         "cab2_modern_mid_48k_24bit_wav",
         "Martial_0-10_Gold_large_80x80.png",
     };
@@ -209,7 +213,8 @@ TEST (ResourceTable, KnobStripPointerSweepsTheArcFromMinimumToMaximum)
 {
     const auto strip = decode (knobStrip);
     ASSERT_TRUE (strip.isValid());
-    const auto pointerAt = [&strip] (int frame, float degrees) {
+    const auto pointerAt = [&strip] (int frame, float degrees)
+    {
         const auto a = juce::degreesToRadians (degrees);
         const auto x = juce::roundToInt (40.0f + 20.0f * std::sin (a));
         const auto y = juce::roundToInt (40.0f - 20.0f * std::cos (a));
@@ -217,7 +222,11 @@ TEST (ResourceTable, KnobStripPointerSweepsTheArcFromMinimumToMaximum)
         const auto c = framePixel (strip, frame, 80, x, y);
         return c.getBrightness() < 0.5f || c.getSaturation() < 0.3f;
     };
-    const struct { int frame; float degrees; } pointers[] { { 0, -135.0f }, { 50, 0.0f }, { 100, 135.0f } };
+    const struct
+    {
+        int frame;
+        float degrees;
+    } pointers[] { { 0, -135.0f }, { 50, 0.0f }, { 100, 135.0f } };
     for (const auto& p : pointers)
     {
         SCOPED_TRACE (p.frame);
@@ -246,5 +255,6 @@ TEST (ResourceTable, SpriteFramesShowTheirStatesInOrder)
     const auto button = decode (optionsButton);
     ASSERT_TRUE (button.isValid());
     // A pixel on the top menu bar: brighter while hovered or pressed (bottom frame).
-    EXPECT_GT (framePixel (button, 1, 35, 17, 11).getBrightness(), framePixel (button, 0, 35, 17, 11).getBrightness() + 0.1f);
+    EXPECT_GT (framePixel (button, 1, 35, 17, 11).getBrightness(),
+               framePixel (button, 0, 35, 17, 11).getBrightness() + 0.1f);
 }

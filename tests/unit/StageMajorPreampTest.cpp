@@ -28,16 +28,31 @@ juce::AudioBuffer<float> testInput (int length, int channels, double rate)
 // Knob moves applied at a third and at two thirds of the render: ramps in every smoother of the
 // preamp, the pedal and the voicing switched, "depth" across 0 dB.
 const Setting movesInside[] {
-    { { "input", 9.0f }, { "drive", 30.0f }, { "mid", -12.0f }, { "treble", 10.0f }, { "presence", -8.0f },
-      { "depth", 11.0f }, { "pedalEnabled", 1.0f }, { "odTone", 7.5f }, { "tightMode", 1.0f } },
-    { { "input", -6.0f }, { "drive", 4.0f }, { "mid", 6.0f }, { "treble", -9.0f }, { "presence", 12.0f },
-      { "depth", -4.0f }, { "pedalEnabled", 0.0f }, { "tightMode", 0.0f }, { "mode", 2.0f } },
+    { { "input", 9.0f },
+      { "drive", 30.0f },
+      { "mid", -12.0f },
+      { "treble", 10.0f },
+      { "presence", -8.0f },
+      { "depth", 11.0f },
+      { "pedalEnabled", 1.0f },
+      { "odTone", 7.5f },
+      { "tightMode", 1.0f } },
+    { { "input", -6.0f },
+      { "drive", 4.0f },
+      { "mid", 6.0f },
+      { "treble", -9.0f },
+      { "presence", 12.0f },
+      { "depth", -4.0f },
+      { "pedalEnabled", 0.0f },
+      { "tightMode", 0.0f },
+      { "mode", 2.0f } },
 };
 
 bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
             return false;
     return true;
 }
@@ -87,7 +102,8 @@ void renderBoth (const Render& r)
                                             << r.rate << " Hz, block " << r.blockSize << ", " << r.channels << " ch";
     EXPECT_TRUE (sameBits (chainBuffer, referenceBuffer)) << where;
     for (size_t ch = 0; ch < 2; ++ch)
-        EXPECT_EQ (stateFloats (chain.getPreamp().getChannelState (ch)), stateFloats (reference.preamp.getChannelState (ch)))
+        EXPECT_EQ (stateFloats (chain.getPreamp().getChannelState (ch)),
+                   stateFloats (reference.preamp.getChannelState (ch)))
             << where << ", channel " << ch;
     EXPECT_EQ (chain.getPreamp().getSmoothers().depthGain.getCurrentValue(),
                reference.preamp.getSmoothers().depthGain.getCurrentValue())

@@ -36,8 +36,8 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
         ASSERT_TRUE (source.cabinetSelector.loadCustomImpulseResponse (file));
         states.push_back (save (source));
         source.setCurrentProgram (1);
-        source.apvts.state.setProperty (marvok::CabinetSelector::pathProperty,
-                                        (scratch / "gone.wav").getFullPathName(), nullptr);
+        source.apvts.state.setProperty (marvok::CabinetSelector::pathProperty, (scratch / "gone.wav").getFullPathName(),
+                                        nullptr);
         states.push_back (save (source));
     }
 
@@ -47,19 +47,21 @@ TEST (StateConcurrency, RestoresAndProgramsWhileTheAudioThreadProcesses)
 
     std::atomic<bool> stopping { false };
     std::atomic<int> blocks { 0 }, nonFiniteBlocks { 0 };
-    std::thread audio ([&] {
-        const auto input = sine (220.0f, 48000.0, 64, 0.3f);
-        juce::AudioBuffer<float> block (2, 64);
-        while (! stopping)
+    std::thread audio (
+        [&]
         {
-            for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom (channel, 0, input.data(), 64);
-            rig.process (block);
-            if (countNonFinite (block) > 0)
-                ++nonFiniteBlocks;
-            ++blocks;
-        }
-    });
+            const auto input = sine (220.0f, 48000.0, 64, 0.3f);
+            juce::AudioBuffer<float> block (2, 64);
+            while (!stopping)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    block.copyFrom (channel, 0, input.data(), 64);
+                rig.process (block);
+                if (countNonFinite (block) > 0)
+                    ++nonFiniteBlocks;
+                ++blocks;
+            }
+        });
 
     int operations = 0;
     for (; operations < 300 || blocks < 2000; ++operations)

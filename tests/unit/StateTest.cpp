@@ -59,12 +59,12 @@ struct Snapshot
     int loadedCabinetIndex;
     int customIrCabinetIndex;
 
-    explicit Snapshot (MarvokAudioProcessor& p)
-        : values (allPlainValues (p)),
-          tree (p.apvts.state.toXmlString()),
-          customIrActive (p.cabinetSelector.view().customIrActive),
-          loadedCabinetIndex (p.cabinetSelector.view().loadedCabinetIndex),
-          customIrCabinetIndex (p.cabinetSelector.view().customIrCabinetIndex)
+    explicit Snapshot (MarvokAudioProcessor& p) :
+        values (allPlainValues (p)),
+        tree (p.apvts.state.toXmlString()),
+        customIrActive (p.cabinetSelector.view().customIrActive),
+        loadedCabinetIndex (p.cabinetSelector.view().loadedCabinetIndex),
+        customIrCabinetIndex (p.cabinetSelector.view().customIrCabinetIndex)
     {
     }
 
@@ -124,8 +124,7 @@ TEST (StateSave, WritesTheContainerAndTheTree)
         EXPECT_EQ (child->getNumAttributes(), 2);
         ASSERT_TRUE (child->hasAttribute ("value"));
         ids.push_back (child->getStringAttribute ("id").toStdString());
-        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), storedValue (p, ids.back()))
-            << ids.back();
+        EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), storedValue (p, ids.back())) << ids.back();
     }
     std::sort (ids.begin(), ids.end());
     auto expected = allIdTexts();
@@ -166,7 +165,8 @@ TEST (StateRestore, ContainerCases)
     const auto valid = save (source);
     const auto text = xmlText (valid);
 
-    auto withBytes = [&valid] (std::initializer_list<std::pair<size_t, juce::uint8>> edits) {
+    auto withBytes = [&valid] (std::initializer_list<std::pair<size_t, juce::uint8>> edits)
+    {
         auto block = valid;
         for (const auto& [offset, byte] : edits)
             static_cast<juce::uint8*> (block.getData())[offset] = byte;
@@ -205,21 +205,36 @@ TEST (StateRestore, ContainerCases)
         { "length bytes all 255", withBytes ({ { 4, 255 }, { 5, 255 }, { 6, 255 }, { 7, 255 } }), {}, false },
         { "N = 2^31", stateContainer (text, 0x80000000LL), {}, false },
         { "N far beyond the bytes present", stateContainer (text, 0x7fffffffLL), {}, true },
-        { "N beyond the bytes present, no terminator", stateContainer (text, (juce::int64) text.size() + 100, false), {}, true },
+        { "N beyond the bytes present, no terminator",
+          stateContainer (text, (juce::int64) text.size() + 100, false),
+          {},
+          true },
         { "N cutting the text in half", stateContainer (text, (juce::int64) text.size() / 2), {}, false },
-        { "garbage after a zero inside N", stateContainer (text + std::string (1, '\0') + "<<<garbage", (juce::int64) text.size() + 11), {}, true },
+        { "garbage after a zero inside N",
+          stateContainer (text + std::string (1, '\0') + "<<<garbage", (juce::int64) text.size() + 11),
+          {},
+          true },
         { "lower-case root", stateContainer (lowerRoot), {}, true },
         { "root tag without its last letter", stateContainer (shortRoot), {}, false },
         { "another root", stateContainer ("<STATE><PARAM id=\"drive\" value=\"7\"/></STATE>"), {}, false },
         { "text that is not XML", stateContainer ("PARAMETERS drive=7"), {}, false },
         { "no element, only a declaration", stateContainer ("<?xml version=\"1.0\"?>"), {}, false },
         { "nested 50000 deep", stateContainer (deep), {}, false },
-        { "an attribute given twice", stateContainer ("<PARAMETERS><PARAM id=\"depth\" id=\"drive\" value=\"7\"/></PARAMETERS>"), {}, false },
-        { "an attribute given twice deeper down", stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"), {}, false },
+        { "an attribute given twice",
+          stateContainer ("<PARAMETERS><PARAM id=\"depth\" id=\"drive\" value=\"7\"/></PARAMETERS>"),
+          {},
+          false },
+        { "an attribute given twice deeper down",
+          stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"><X a=\"1\" a=\"2\"/></PARAM></PARAMETERS>"),
+          {},
+          false },
         { "an entity that expands into itself", stateContainer (selfEntity), {}, false },
         // Texts JUCE's reader would crash on, end to end; XmlScreenTest holds the screen's cases.
         // This one makes the reader step over the terminator and read on (ASan reports it).
-        { "a UTF-8 lead byte at the end", stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf7"), {}, false },
+        { "a UTF-8 lead byte at the end",
+          stateContainer ("<PARAMETERS><PARAM id=\"drive\" value=\"7\"/>\xf7"),
+          {},
+          false },
         { "white space after the root", stateContainer (text + " \r\n\t"), {}, true },
     };
 
@@ -275,7 +290,8 @@ TEST (StateRestore, RandomBytesChangeNothing)
     {
         auto block = valid;
         for (int changes = 0; changes < 3; ++changes)
-            static_cast<char*> (block.getData())[8 + random.nextInt ((int) block.getSize() - 9)] = (char) random.nextInt (256);
+            static_cast<char*> (block.getData())[8 + random.nextInt ((int) block.getSize() - 9)] =
+                (char) random.nextInt (256);
         restore (target, valid);
         restore (target, block);
         for (const auto value : allPlainValues (target))
@@ -295,23 +311,15 @@ TEST (StateRestore, ValuesAreClampedSnappedAndNeverNaN)
         float expected;
     };
     const std::vector<Case> cases {
-        { id::drive, "999", 36.0f },          // beyond the end: the end
-        { id::drive, "-999", 0.0f },          // below the start: the start
-        { id::drive, "7.04", 7.0f },          // off the grid: snapped
-        { id::lpCut, "0", 4000.0f },
-        { id::drive, "inf", 36.0f },
-        { id::drive, "-inf", 0.0f },
-        { id::drive, "1e999", 36.0f },
-        { id::drive, "abc", 0.0f },           // JUCE reads text that is no number as 0
-        { id::lpCut, "abc", 4000.0f },
-        { id::drive, "nan", 18.0f },          // a NaN gives the default
-        { id::gateThreshold, "NaN", -60.0f },
-        { id::cabinet, "nan", 1.0f },
-        { id::powerEnabled, "nan", 1.0f },
-        { id::cabBypass, "0.7", 1.0f },       // a switch is on above 0.5
-        { id::cabinet, "2.6", 3.0f },
-        { id::mode, "7", 2.0f },
-        { id::oversampling, "-3", 0.0f },
+        { id::drive, "999", 36.0f }, // beyond the end: the end
+        { id::drive, "-999", 0.0f }, // below the start: the start
+        { id::drive, "7.04", 7.0f }, // off the grid: snapped
+        { id::lpCut, "0", 4000.0f },          { id::drive, "inf", 36.0f },  { id::drive, "-inf", 0.0f },
+        { id::drive, "1e999", 36.0f },        { id::drive, "abc", 0.0f }, // JUCE reads text that is no number as 0
+        { id::lpCut, "abc", 4000.0f },        { id::drive, "nan", 18.0f }, // a NaN gives the default
+        { id::gateThreshold, "NaN", -60.0f }, { id::cabinet, "nan", 1.0f }, { id::powerEnabled, "nan", 1.0f },
+        { id::cabBypass, "0.7", 1.0f }, // a switch is on above 0.5
+        { id::cabinet, "2.6", 3.0f },         { id::mode, "7", 2.0f },      { id::oversampling, "-3", 0.0f },
     };
 
     for (const auto& c : cases)
@@ -436,7 +444,8 @@ TEST (StateRestore, EmptyPathRecordsNoUserFile)
     MarvokAudioProcessor p;
     useUserFile (p);
     CapturedLog log;
-    restore (p, stateContainer (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
+    restore (p,
+             stateContainer (R"(<PARAMETERS customImpulseResponsePath=""><PARAM id="drive" value="3"/></PARAMETERS>)"));
     EXPECT_EQ (p.getParameterValue (id::drive), 3.0f);
     EXPECT_FALSE (p.cabinetSelector.view().customIrActive);
     EXPECT_FALSE (p.apvts.state.hasProperty (pathProperty));

@@ -22,7 +22,7 @@ Run run (juce::StringArray command)
 {
     juce::ChildProcess child;
     Run result;
-    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (!child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         result.output = "cannot start " + command.joinIntoString (" ");
         return result;
@@ -70,8 +70,9 @@ Run host (Platform platform, const std::vector<Arg>& args)
         command.add (MARVOK_HOST_TOOL_PATH);
     for (const auto& a : args)
     {
-        const auto file = a.isBundle ? juce::File (windows ? MARVOK_WINDOWS_BUNDLE_PATH : MARVOK_VST3_BUNDLE_PATH) : a.file;
-        command.add (! a.isFile && ! a.isBundle ? a.value : windows ? windowsPath (file) : file.getFullPathName());
+        const auto file =
+            a.isBundle ? juce::File (windows ? MARVOK_WINDOWS_BUNDLE_PATH : MARVOK_VST3_BUNDLE_PATH) : a.file;
+        command.add (!a.isFile && !a.isBundle ? a.value : windows ? windowsPath (file) : file.getFullPathName());
     }
     return run (command);
 }
@@ -105,7 +106,8 @@ Difference compare (const juce::AudioBuffer<float>& linux, const juce::AudioBuff
             diffEnergy += d * d;
             signalEnergy += a * a;
         }
-    const auto dB = [] (double ratio) { return ratio > 0 ? 20.0 * std::log10 (ratio) : -std::numeric_limits<double>::infinity(); };
+    const auto dB = [] (double ratio)
+    { return ratio > 0 ? 20.0 * std::log10 (ratio) : -std::numeric_limits<double>::infinity(); };
     return { dB (maxDiff), signalEnergy > 0 ? dB (std::sqrt (diffEnergy / signalEnergy)) : 0.0 };
 }
 
@@ -140,10 +142,11 @@ TEST_F (CrossPlatform, InfoShowsTheWindowsClassIdsAndOtherwiseTheLinuxIdentity)
         "cid            01 EF CD AB 34 12 CD AB 4D 61 6E 75 4E 65 61 72  (01EFCDAB-3412-CDAB-4D61-6E754E656172)"));
 
     // Every other line, records, buses, parameters, programs and latency, reads the same.
-    const auto withoutPlatformLines = [] (const juce::String& text) {
+    const auto withoutPlatformLines = [] (const juce::String& text)
+    {
         juce::StringArray lines;
         for (const auto& line : juce::StringArray::fromLines (text))
-            if (! line.startsWith ("Module:") && ! line.trim().startsWith ("cid "))
+            if (!line.startsWith ("Module:") && !line.trim().startsWith ("cid "))
                 lines.add (line.trimEnd());
         return lines;
     };
@@ -165,19 +168,24 @@ TEST_F (CrossPlatform, RendersOfTheDefaultsAndEveryProgramMatchTheLinuxBundle)
     const Setting settings[] {
         { "defaults", {} },
         { "defaults at 8x", { "--set", "oversampling=2" } },
-        { "program 0", { "--program", "0" } }, { "program 1", { "--program", "1" } },
-        { "program 2", { "--program", "2" } }, { "program 3", { "--program", "3" } },
-        { "program 4", { "--program", "4" } }, { "program 5", { "--program", "5" } },
+        { "program 0", { "--program", "0" } },
+        { "program 1", { "--program", "1" } },
+        { "program 2", { "--program", "2" } },
+        { "program 3", { "--program", "3" } },
+        { "program 4", { "--program", "4" } },
+        { "program 5", { "--program", "5" } },
         { "program 6", { "--program", "6" } },
     };
 
     std::cout << std::left << std::setw (16) << "setting" << std::right << std::setw (14) << "max diff dBFS"
-              << std::setw (20) << "RMS diff dB re sig" << "\n";
+              << std::setw (20) << "RMS diff dB re sig"
+              << "\n";
     for (const auto& s : settings)
     {
         SCOPED_TRACE (s.label);
         const auto linuxOut = file ("linux.wav"), windowsOut = file ("windows.wav");
-        const auto render = [&] (Platform p, const juce::File& out) {
+        const auto render = [&] (Platform p, const juce::File& out)
+        {
             std::vector<Arg> args { "render", Arg::bundle(), riff, out };
             args.insert (args.end(), s.args.begin(), s.args.end());
             return host (p, args);
@@ -201,7 +209,8 @@ TEST_F (CrossPlatform, RendersOfTheDefaultsAndEveryProgramMatchTheLinuxBundle)
 
 TEST_F (CrossPlatform, AStateSavedOnEitherPlatformRestoresTheSameParametersOnTheOther)
 {
-    const auto parameterLines = [] (const juce::String& text) {
+    const auto parameterLines = [] (const juce::String& text)
+    {
         juce::StringArray lines;
         for (const auto& line : juce::StringArray::fromLines (text))
             if (line.startsWith ("  "))
@@ -209,7 +218,8 @@ TEST_F (CrossPlatform, AStateSavedOnEitherPlatformRestoresTheSameParametersOnThe
         return lines.joinIntoString ("\n");
     };
 
-    for (const auto& [saver, other] : { std::pair { Platform::linux, Platform::windows }, { Platform::windows, Platform::linux } })
+    for (const auto& [saver, other] :
+         { std::pair { Platform::linux, Platform::windows }, { Platform::windows, Platform::linux } })
     {
         SCOPED_TRACE (juce::String ("saved on ") + nameOf (saver));
         const auto saved = file ("saved.state"), again = file ("again.state");
@@ -252,8 +262,8 @@ TEST_F (CrossPlatform, AUserImpulseResponseGivenAsAWindowsPathLoads)
         const auto xmlSize = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
         ASSERT_LT (xmlSize + 9, blob.getSize());
         auto xml = juce::String::fromUTF8 (bytes + 8, (int) xmlSize);
-        xml = xml.replaceFirstOccurrenceOf ("<PARAMETERS>", "<PARAMETERS customImpulseResponsePath=\""
-                                                                + windowsPath (target) + "\">");
+        xml = xml.replaceFirstOccurrenceOf ("<PARAMETERS>",
+                                            "<PARAMETERS customImpulseResponsePath=\"" + windowsPath (target) + "\">");
         const auto text = xml.toStdString();
         juce::MemoryOutputStream crafted;
         crafted.write ("VC2!", 4);
@@ -268,7 +278,8 @@ TEST_F (CrossPlatform, AUserImpulseResponseGivenAsAWindowsPathLoads)
         juce::MemoryBlock resaved;
         ASSERT_TRUE (again.loadFileAsData (resaved));
         const std::string_view resavedBytes (static_cast<const char*> (resaved.getData()), resaved.getSize());
-        EXPECT_EQ (resavedBytes.find (windowsPath (target).toStdString()) != std::string_view::npos, loads) << load.output;
+        EXPECT_EQ (resavedBytes.find (windowsPath (target).toStdString()) != std::string_view::npos, loads)
+            << load.output;
         EXPECT_EQ (load.output.contains ("identical to the loaded state"), loads) << load.output;
     }
 }
@@ -288,7 +299,6 @@ TEST_F (CrossPlatform, TheEditorPictureMatchesTheLinuxOne)
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
             differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    std::cout << "editor picture " << a.getWidth() << " x " << a.getHeight() << ", " << differing
-              << " pixels differ\n";
+    std::cout << "editor picture " << a.getWidth() << " x " << a.getHeight() << ", " << differing << " pixels differ\n";
     EXPECT_EQ (differing, 0);
 }

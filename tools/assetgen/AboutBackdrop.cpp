@@ -23,9 +23,8 @@ void placeControls (juce::Image& panel, float scale)
     juce::Graphics g (panel);
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    const auto draw = [&g] (const juce::Image& image, juce::Rectangle<int> to, int sourceY, int sourceSize) {
-        g.drawImage (image, to.getX(), to.getY(), to.getWidth(), to.getHeight(), 0, sourceY, sourceSize, sourceSize);
-    };
+    const auto draw = [&g] (const juce::Image& image, juce::Rectangle<int> to, int sourceY, int sourceSize)
+    { g.drawImage (image, to.getX(), to.getY(), to.getWidth(), to.getHeight(), 0, sourceY, sourceSize, sourceSize); };
     const auto& panelLayout = layout::fullPanel;
     for (size_t i = 0; i < layout::knobCentreX.size(); ++i)
         draw (strip, layout::knobBounds (panelLayout, i), knobFrames[i] * res::knobFrame.height, res::knobFrame.height);

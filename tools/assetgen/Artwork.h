@@ -35,6 +35,6 @@ using Shader = std::function<juce::Colour (int x, int y)>;
 void shade (juce::Image& image, const juce::Path& clip, const Shader& shader);
 
 // A centred line of text with a soft dark drop shadow below it.
-void drawEmbossedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                       const juce::Font& font, juce::Colour colour, float shadowOffset);
+void drawEmbossedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
+                       juce::Colour colour, float shadowOffset);
 } // namespace marvok::assets

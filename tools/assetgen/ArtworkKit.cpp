@@ -2,15 +2,9 @@
 
 namespace marvok::assets
 {
-juce::Font sansFont (float height, int styleFlags)
-{
-    return juce::Font ("DejaVu Sans", height, styleFlags);
-}
+juce::Font sansFont (float height, int styleFlags) { return juce::Font ("DejaVu Sans", height, styleFlags); }
 
-juce::Font serifFont (float height, int styleFlags)
-{
-    return juce::Font ("DejaVu Serif", height, styleFlags);
-}
+juce::Font serifFont (float height, int styleFlags) { return juce::Font ("DejaVu Serif", height, styleFlags); }
 
 float latticeNoise (int x, int y, int seed)
 {
@@ -48,8 +42,8 @@ void shade (juce::Image& image, const juce::Path& clip, const Shader& shader)
     g.drawImageAt (layer, area.getX(), area.getY());
 }
 
-void drawEmbossedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                       const juce::Font& font, juce::Colour colour, float shadowOffset)
+void drawEmbossedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
+                       juce::Colour colour, float shadowOffset)
 {
     g.setFont (font);
     g.setColour (juce::Colours::black.withAlpha (0.55f));

@@ -18,11 +18,12 @@ struct CurvePoint
 
 struct CabinetDesign
 {
-    int resourceIndex;                // into marvok::resources::all
-    std::array<double, 5> levelsDb;   // at designFrequenciesHz
+    int resourceIndex; // into marvok::resources::all
+    std::array<double, 5> levelsDb; // at designFrequenciesHz
     std::array<CurvePoint, 16> shape; // the rest of the curve: low cut, resonances, roll-off
 };
 
+// clang-format off
 inline constexpr std::array<CabinetDesign, 4> cabinetDesigns {{
     // Vintage Dark: closed back, warm low-mid hump around 200 Hz, roll-off from about 3.5 kHz.
     { 12, { -5.0, -2.5, -4.0, -16.0, -34.0 },
@@ -45,4 +46,5 @@ inline constexpr std::array<CabinetDesign, 4> cabinetDesigns {{
          { 800, -4.5 }, { 1200, -3.5 }, { 2600, -2 }, { 3200, -1.5 }, { 3800, 0 }, { 4500, -2.5 },
          { 6300, -3.5 }, { 7500, -6 }, { 12500, -24 }, { 16000, -38 } }} },
 }};
+// clang-format on
 } // namespace marvok::assets

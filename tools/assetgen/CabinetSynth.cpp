@@ -33,8 +33,7 @@ std::vector<double> monotoneTangents (const std::vector<double>& x, const std::v
     tangent.front() = slope.front();
     tangent.back() = slope.back();
     for (size_t i = 1; i + 1 < n; ++i)
-        tangent[i] = slope[i - 1] * slope[i] <= 0.0 ? 0.0
-                                                    : 2.0 / (1.0 / slope[i - 1] + 1.0 / slope[i]);
+        tangent[i] = slope[i - 1] * slope[i] <= 0.0 ? 0.0 : 2.0 / (1.0 / slope[i - 1] + 1.0 / slope[i]);
     return tangent;
 }
 
@@ -109,8 +108,8 @@ double designLevelDb (const CabinetDesign& design, double hz)
     const auto h = x[i + 1] - x[i];
     const auto t = (at - x[i]) / h;
     const auto t2 = t * t, t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * y[i] + (t3 - 2 * t2 + t) * h * tangent[i]
-           + (-2 * t3 + 3 * t2) * y[i + 1] + (t3 - t2) * h * tangent[i + 1];
+    return (2 * t3 - 3 * t2 + 1) * y[i] + (t3 - 2 * t2 + t) * h * tangent[i] + (-2 * t3 + 3 * t2) * y[i + 1]
+           + (t3 - t2) * h * tangent[i + 1];
 }
 
 std::vector<double> synthesiseCabinet (const CabinetDesign& design, int frames, double sampleRate)
@@ -147,11 +146,13 @@ std::vector<uint8_t> encodeWav24 (const std::vector<double>& samples, int sample
     const auto dataBytes = (uint32_t) (samples.size() * bytesPerFrame);
     std::vector<uint8_t> out;
     out.reserve (44 + dataBytes);
-    const auto text = [&out] (const char* four) {
+    const auto text = [&out] (const char* four)
+    {
         for (int i = 0; i < 4; ++i)
             out.push_back ((uint8_t) four[i]);
     };
-    const auto le = [&out] (uint32_t value, int bytes) {
+    const auto le = [&out] (uint32_t value, int bytes)
+    {
         for (int i = 0; i < bytes; ++i)
             out.push_back ((uint8_t) (value >> (8 * i)));
     };

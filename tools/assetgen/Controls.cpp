@@ -7,7 +7,8 @@ namespace marvok::assets
 namespace
 {
 // Draws `frames` square frames, calling `drawFrame` with each frame's index and bounds.
-juce::Image drawFrames (int frameSize, int frames, const std::function<void (juce::Graphics&, int, juce::Rectangle<float>)>& drawFrame)
+juce::Image drawFrames (int frameSize, int frames,
+                        const std::function<void (juce::Graphics&, int, juce::Rectangle<float>)>& drawFrame)
 {
     juce::Image image (juce::Image::ARGB, frameSize, frameSize * frames, true);
     juce::Graphics g (image);
@@ -45,14 +46,16 @@ Distance ring (juce::Point<float> centre, float radius, float thickness)
 
 Distance capsule (juce::Point<float> from, juce::Point<float> to, float radius)
 {
-    return [=] (juce::Point<float> p) {
+    return [=] (juce::Point<float> p)
+    {
         juce::Point<float> nearest;
         juce::Line<float> (from, to).getDistanceFromPoint (p, nearest);
         return p.getDistanceFrom (nearest) - radius;
     };
 }
 
-juce::Image drawFlatFrames (int frameSize, int frames, float coverageSteps, const std::function<std::vector<FlatLayer> (int frame, float frameSize)>& layersOf)
+juce::Image drawFlatFrames (int frameSize, int frames, float coverageSteps,
+                            const std::function<std::vector<FlatLayer> (int frame, float frameSize)>& layersOf)
 {
     juce::Image image (juce::Image::ARGB, frameSize, frameSize * frames, true);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
@@ -66,10 +69,13 @@ juce::Image drawFlatFrames (int frameSize, int frames, float coverageSteps, cons
                 auto colour = juce::Colours::transparentBlack;
                 for (const auto& layer : layers)
                 {
-                    const auto coverage = std::round (juce::jlimit (0.0f, 1.0f, 0.5f - layer.distance (p)) * coverageSteps) / coverageSteps;
+                    const auto coverage =
+                        std::round (juce::jlimit (0.0f, 1.0f, 0.5f - layer.distance (p)) * coverageSteps)
+                        / coverageSteps;
                     if (coverage > 0.0f)
-                        colour = colour.isTransparent() ? layer.colour.withMultipliedAlpha (coverage)
-                                                        : colour.overlaidWith (layer.colour.withMultipliedAlpha (coverage));
+                        colour = colour.isTransparent()
+                                     ? layer.colour.withMultipliedAlpha (coverage)
+                                     : colour.overlaidWith (layer.colour.withMultipliedAlpha (coverage));
                 }
                 pixels.setPixelColour (x, y + f * frameSize, colour);
             }
@@ -127,68 +133,79 @@ void drawKnobPointer (juce::Graphics& g, juce::Rectangle<float> frame, float ang
 
 juce::Image drawKnobStrip (int frameSize, int frames)
 {
-    return drawFrames (frameSize, frames, [frames] (juce::Graphics& g, int i, juce::Rectangle<float> frame) {
-        drawKnobBody (g, frame);
-        const auto travel = (float) i / (float) (frames - 1);
-        drawKnobPointer (g, frame, juce::degreesToRadians (-135.0f + 270.0f * travel));
-    });
+    return drawFrames (frameSize, frames,
+                       [frames] (juce::Graphics& g, int i, juce::Rectangle<float> frame)
+                       {
+                           drawKnobBody (g, frame);
+                           const auto travel = (float) i / (float) (frames - 1);
+                           drawKnobPointer (g, frame, juce::degreesToRadians (-135.0f + 270.0f * travel));
+                       });
 }
 
 // A chrome bat-handle toggle on a dark round plate: the lever up when on (top frame), down when off.
 juce::Image drawPowerSwitch (int frameSize)
 {
-    return drawFlatFrames (frameSize, 2, 3.0f, [] (int frame, float size) {
-        const auto s = size / 100.0f;
-        const juce::Point<float> c (50 * s, 50 * s);
-        const auto tip = c.translated (0.0f, (frame == 0 ? -36.0f : 36.0f) * s);
-        std::vector<FlatLayer> layers {
-            { disc (c, 47 * s), juce::Colour (0xff141210) },
-            { ring (c, 45 * s, 2.5f * s), juce::Colour (0xffc9a55e) },
-            { disc (c, 24 * s), juce::Colour (0xff9c9c9c) },
-            { ring (c, 24 * s, 1.5f * s), juce::Colour (0xff5c5c5c) },
-            { disc (c, 11 * s), juce::Colour (0xff2a2a2a) },
-            { capsule (c, tip, 5.5f * s), juce::Colour (0xffcfcfcf) },
-            { disc (tip, 9 * s), juce::Colour (0xffcfcfcf) },
-            { capsule (c.translated (-2.5f * s, 0), tip.translated (-2.5f * s, 0), 1.0f * s), juce::Colours::white },
-            { disc (tip.translated (-3 * s, -3 * s), 3 * s), juce::Colours::white },
-        };
-        if (frame == 0)
-            layers.push_back ({ disc (c.translated (30 * s, 30 * s), 4 * s), juce::Colour (0xffff5a2a) });
-        return layers;
-    });
+    return drawFlatFrames (
+        frameSize, 2, 3.0f,
+        [] (int frame, float size)
+        {
+            const auto s = size / 100.0f;
+            const juce::Point<float> c (50 * s, 50 * s);
+            const auto tip = c.translated (0.0f, (frame == 0 ? -36.0f : 36.0f) * s);
+            std::vector<FlatLayer> layers {
+                { disc (c, 47 * s), juce::Colour (0xff141210) },
+                { ring (c, 45 * s, 2.5f * s), juce::Colour (0xffc9a55e) },
+                { disc (c, 24 * s), juce::Colour (0xff9c9c9c) },
+                { ring (c, 24 * s, 1.5f * s), juce::Colour (0xff5c5c5c) },
+                { disc (c, 11 * s), juce::Colour (0xff2a2a2a) },
+                { capsule (c, tip, 5.5f * s), juce::Colour (0xffcfcfcf) },
+                { disc (tip, 9 * s), juce::Colour (0xffcfcfcf) },
+                { capsule (c.translated (-2.5f * s, 0), tip.translated (-2.5f * s, 0), 1.0f * s),
+                  juce::Colours::white },
+                { disc (tip.translated (-3 * s, -3 * s), 3 * s), juce::Colours::white },
+            };
+            if (frame == 0)
+                layers.push_back ({ disc (c.translated (30 * s, 30 * s), 4 * s), juce::Colour (0xffff5a2a) });
+            return layers;
+        });
 }
 
 // A flat square menu button with three bars, brighter while hovered or pressed. Its edges lie
 // on whole pixels: anti-aliased curves would not fit the sprite's few hundred bytes.
 juce::Image drawOptionsButton (int frameSize)
 {
-    return drawFrames (frameSize, 2, [] (juce::Graphics& g, int i, juce::Rectangle<float> frame) {
-        const auto ink = i == 0 ? juce::Colour (0xffc9a55e) : juce::Colour (0xfffff0c8);
-        const auto box = frame.toNearestInt();
-        g.setColour (juce::Colour (0xff1c1916));
-        g.fillRect (box);
-        g.setColour (ink);
-        g.drawRect (box.reduced (1), 2);
-        for (int bar = 0; bar < 3; ++bar)
-            g.fillRect (box.getX() + 9, box.getY() + 10 + bar * 6, box.getWidth() - 18, 3);
-    });
+    return drawFrames (frameSize, 2,
+                       [] (juce::Graphics& g, int i, juce::Rectangle<float> frame)
+                       {
+                           const auto ink = i == 0 ? juce::Colour (0xffc9a55e) : juce::Colour (0xfffff0c8);
+                           const auto box = frame.toNearestInt();
+                           g.setColour (juce::Colour (0xff1c1916));
+                           g.fillRect (box);
+                           g.setColour (ink);
+                           g.drawRect (box.reduced (1), 2);
+                           for (int bar = 0; bar < 3; ++bar)
+                               g.fillRect (box.getX() + 9, box.getY() + 10 + bar * 6, box.getWidth() - 18, 3);
+                       });
 }
 
 // A red lens in a chrome ring: a dark lens in the top frame, lit with a hot centre in the bottom one.
 juce::Image drawClipLed (int frameSize)
 {
-    return drawFlatFrames (frameSize, 2, 1.0f, [] (int frame, float size) {
-        const auto s = size / 64.0f;
-        const juce::Point<float> c (32 * s, 32 * s);
-        const auto lit = frame == 1;
-        std::vector<FlatLayer> layers {
-            { disc (c, 28 * s), juce::Colour (0xff9a9a9a) },
-            { disc (c, 23 * s), lit ? juce::Colour (0xffe8321e) : juce::Colour (0xff4a0d0a) },
-        };
-        if (lit)
-            layers.push_back ({ disc (c, 10 * s), juce::Colour (0xffff9a7a) });
-        layers.push_back ({ disc (c.translated (-8 * s, -9 * s), 4 * s), juce::Colours::white.withAlpha (lit ? 0.75f : 0.3f) });
-        return layers;
-    });
+    return drawFlatFrames (frameSize, 2, 1.0f,
+                           [] (int frame, float size)
+                           {
+                               const auto s = size / 64.0f;
+                               const juce::Point<float> c (32 * s, 32 * s);
+                               const auto lit = frame == 1;
+                               std::vector<FlatLayer> layers {
+                                   { disc (c, 28 * s), juce::Colour (0xff9a9a9a) },
+                                   { disc (c, 23 * s), lit ? juce::Colour (0xffe8321e) : juce::Colour (0xff4a0d0a) },
+                               };
+                               if (lit)
+                                   layers.push_back ({ disc (c, 10 * s), juce::Colour (0xffff9a7a) });
+                               layers.push_back ({ disc (c.translated (-8 * s, -9 * s), 4 * s),
+                                                   juce::Colours::white.withAlpha (lit ? 0.75f : 0.3f) });
+                               return layers;
+                           });
 }
 } // namespace marvok::assets

@@ -6,10 +6,7 @@ namespace marvok::assets
 {
 namespace
 {
-juce::Image transparent (int width, int height)
-{
-    return juce::Image (juce::Image::ARGB, width, height, true);
-}
+juce::Image transparent (int width, int height) { return juce::Image (juce::Image::ARGB, width, height, true); }
 
 void fitText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font)
 {
@@ -44,7 +41,8 @@ juce::Image drawCppMark (int width, int height)
     g.setColour (juce::Colour (0xff9fbde0));
     g.drawRoundedRectangle (tile.reduced ((float) width * 0.04f), (float) width * 0.12f, (float) width * 0.02f);
     g.setColour (juce::Colours::white);
-    fitText (g, "C++", tile.reduced (tile.getWidth() * 0.1f), juce::Font ("DejaVu Sans Mono", (float) width * 0.36f, juce::Font::bold));
+    fitText (g, "C++", tile.reduced (tile.getWidth() * 0.1f),
+             juce::Font ("DejaVu Sans Mono", (float) width * 0.36f, juce::Font::bold));
     return image;
 }
 
@@ -57,7 +55,8 @@ juce::Image drawVstMark (int width, int height)
     g.setColour (juce::Colour (0xfff2eee6));
     fitText (g, "VST", area.withTrimmedBottom (area.getHeight() * 0.22f), sansFont ((float) height * 0.72f));
     g.setColour (juce::Colour (0xffd8b46a));
-    g.fillRoundedRectangle (area.withTrimmedTop (area.getHeight() * 0.82f).withTrimmedBottom (area.getHeight() * 0.08f)
+    g.fillRoundedRectangle (area.withTrimmedTop (area.getHeight() * 0.82f)
+                                .withTrimmedBottom (area.getHeight() * 0.08f)
                                 .reduced (area.getWidth() * 0.12f, 0.0f),
                             (float) height * 0.04f);
     return image;
@@ -70,7 +69,8 @@ juce::Image drawChannelMark (int width, int height)
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
     const auto discSize = area.getHeight() * 0.66f;
-    const auto disc = juce::Rectangle<float> (discSize, discSize).withCentre ({ area.getCentreX(), discSize * 0.5f + area.getHeight() * 0.02f });
+    const auto disc = juce::Rectangle<float> (discSize, discSize)
+                          .withCentre ({ area.getCentreX(), discSize * 0.5f + area.getHeight() * 0.02f });
     g.setColour (juce::Colour (0xffd3261e));
     g.fillEllipse (disc);
     juce::Path triangle;

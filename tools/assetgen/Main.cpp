@@ -31,18 +31,30 @@ juce::Image drawImage (const Resource& r)
     using namespace marvok::assets;
     const juce::String name (r.name);
     const auto frameHeight = res::frameSizeOf (r).height;
-    if (name == res::fullBackground)    return drawFullBackground (r.width, r.height);
-    if (name == res::reducedBackground) return drawReducedBackground (r.width, r.height);
-    if (name == res::aboutBackground)   return drawAboutBackground (r.width, r.height);
-    if (name == res::knobStrip)         return drawKnobStrip (frameHeight, r.frames);
-    if (name == res::powerSwitch)       return drawPowerSwitch (frameHeight);
-    if (name == res::optionsButton)     return drawOptionsButton (frameHeight);
-    if (name == res::clipLed)           return drawClipLed (frameHeight);
-    if (name == res::jucelogo)          return drawJuceMark (r.width, r.height);
-    if (name == res::clogo)             return drawCppMark (r.width, r.height);
-    if (name == res::vstlogo)           return drawVstMark (r.width, r.height);
-    if (name == res::youtubelogo)       return drawChannelMark (r.width, r.height);
-    if (name == res::makerLogo)         return drawMakerMark (r.width, r.height);
+    if (name == res::fullBackground)
+        return drawFullBackground (r.width, r.height);
+    if (name == res::reducedBackground)
+        return drawReducedBackground (r.width, r.height);
+    if (name == res::aboutBackground)
+        return drawAboutBackground (r.width, r.height);
+    if (name == res::knobStrip)
+        return drawKnobStrip (frameHeight, r.frames);
+    if (name == res::powerSwitch)
+        return drawPowerSwitch (frameHeight);
+    if (name == res::optionsButton)
+        return drawOptionsButton (frameHeight);
+    if (name == res::clipLed)
+        return drawClipLed (frameHeight);
+    if (name == res::jucelogo)
+        return drawJuceMark (r.width, r.height);
+    if (name == res::clogo)
+        return drawCppMark (r.width, r.height);
+    if (name == res::vstlogo)
+        return drawVstMark (r.width, r.height);
+    if (name == res::youtubelogo)
+        return drawChannelMark (r.width, r.height);
+    if (name == res::makerLogo)
+        return drawMakerMark (r.width, r.height);
     return {};
 }
 
@@ -51,14 +63,15 @@ std::vector<uint8_t> makeImage (const Resource& resource)
 {
     const auto image = drawImage (resource);
     const auto wantAlpha = resource.kind == marvok::resources::Kind::rgbaImage;
-    if (image.getWidth() != resource.width || image.getHeight() != resource.height || image.hasAlphaChannel() != wantAlpha)
+    if (image.getWidth() != resource.width || image.getHeight() != resource.height
+        || image.hasAlphaChannel() != wantAlpha)
     {
         std::fprintf (stderr, "%s: drawn with the wrong size or pixel format\n", resource.fileName);
         return {};
     }
     auto png = marvok::assets::encodePng (image);
     std::printf ("%s: %zu bytes before padding\n", resource.fileName, png.size());
-    if (! marvok::assets::padPng (png, (size_t) resource.bytes))
+    if (!marvok::assets::padPng (png, (size_t) resource.bytes))
         std::fprintf (stderr, "%s: too large to pad to %d bytes, draw it simpler\n", resource.fileName, resource.bytes);
     return png;
 }
@@ -81,7 +94,7 @@ int main (int argc, char** argv)
     // Fonts and the software renderer expect JUCE to be initialised.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const juce::File outputDir (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    if (! outputDir.createDirectory())
+    if (!outputDir.createDirectory())
     {
         std::fprintf (stderr, "cannot create %s\n", argv[1]);
         return 1;
@@ -93,10 +106,10 @@ int main (int argc, char** argv)
         const auto& resource = marvok::resources::all[i];
         const auto bytes = makeResource (i, resource);
         const auto file = outputDir.getChildFile (resource.fileName);
-        if ((int) bytes.size() != resource.bytes || ! file.replaceWithData (bytes.data(), bytes.size()))
+        if ((int) bytes.size() != resource.bytes || !file.replaceWithData (bytes.data(), bytes.size()))
         {
-            std::fprintf (stderr, "%s: %zu bytes made, %d wanted, or not writable\n",
-                          resource.fileName, bytes.size(), resource.bytes);
+            std::fprintf (stderr, "%s: %zu bytes made, %d wanted, or not writable\n", resource.fileName, bytes.size(),
+                          resource.bytes);
             ++failures;
             continue;
         }

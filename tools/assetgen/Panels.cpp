@@ -13,21 +13,25 @@ namespace
 constexpr int windowWidth = layout::editorWidth;
 constexpr int knobSize = layout::knobSize;
 constexpr auto knobCentreX = layout::knobCentreX;
-constexpr std::array<const char*, 8> knobLabels { "INPUT", "DRIVE", "BASS", "MID", "TREBLE", "PRESENCE", "DEPTH", "MASTER" };
+constexpr std::array<const char*, 8> knobLabels { "INPUT",  "DRIVE",    "BASS",  "MID",
+                                                  "TREBLE", "PRESENCE", "DEPTH", "MASTER" };
 
 struct PanelLayout
 {
     int knobTop;
     juce::Rectangle<float> power, led, options;
     juce::Rectangle<float> faceplate; // the brushed metal plate that carries the controls
-    bool grille;                      // the full layout shows the speaker grille above the plate
+    bool grille; // the full layout shows the speaker grille above the plate
 };
 
 PanelLayout fromEditorLayout (const layout::PanelLayout& editor, juce::Rectangle<float> faceplate, bool grille)
 {
-    return { editor.knobTop, layout::toRectangle (editor.powerButton).toFloat(),
-             layout::toRectangle (editor.clipLed).toFloat(), layout::toRectangle (editor.optionsButton).toFloat(),
-             faceplate, grille };
+    return { editor.knobTop,
+             layout::toRectangle (editor.powerButton).toFloat(),
+             layout::toRectangle (editor.clipLed).toFloat(),
+             layout::toRectangle (editor.optionsButton).toFloat(),
+             faceplate,
+             grille };
 }
 
 const PanelLayout fullLayout = fromEditorLayout (layout::fullPanel, { 60, 358, 880, 134 }, true);
@@ -56,7 +60,7 @@ juce::Colour grilleCloth (int x, int y)
 {
     const auto warp = ((x / 4) + (y / 4)) % 2 == 0;
     const auto thread = (x % 4 == 0 || y % 4 == 0) ? 0.7f : 1.0f;
-    const auto goldThread = (y / 4) % 6 == 0 && ! warp;
+    const auto goldThread = (y / 4) % 6 == 0 && !warp;
     auto c = warp ? juce::Colour (0xff3a1d17) : juce::Colour (0xff2a1410);
     if (goldThread)
         c = juce::Colour (0xff5a4128);
@@ -77,8 +81,9 @@ void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radius)
                                              juce::Colour (0xff5a5a5a), centre.translated (radius, radius), false));
     g.fillEllipse (juce::Rectangle<float> (radius * 2, radius * 2).withCentre (centre));
     g.setColour (juce::Colour (0xff2a2a2a));
-    g.drawLine ({ centre.translated (-radius * 0.7f, radius * 0.7f), centre.translated (radius * 0.7f, -radius * 0.7f) },
-                radius * 0.35f);
+    g.drawLine (
+        { centre.translated (-radius * 0.7f, radius * 0.7f), centre.translated (radius * 0.7f, -radius * 0.7f) },
+        radius * 0.35f);
 }
 
 // A ring of eleven ticks around a knob, over the same 270-degree arc the knob pointer sweeps.
@@ -97,7 +102,8 @@ void drawKnobScale (juce::Graphics& g, juce::Point<float> centre)
 // A chrome collar around a control's place, round or (for the square options button) squared.
 void drawBezel (juce::Graphics& g, juce::Rectangle<float> control, float margin, bool round = true)
 {
-    const auto shape = [round] (juce::Rectangle<float> r) {
+    const auto shape = [round] (juce::Rectangle<float> r)
+    {
         juce::Path p;
         if (round)
             p.addEllipse (r);
@@ -108,8 +114,8 @@ void drawBezel (juce::Graphics& g, juce::Rectangle<float> control, float margin,
     const auto ring = control.expanded (margin);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillPath (shape (ring.translated (0.0f, 1.0f)));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffb8b8b8), ring.getTopLeft(),
-                                             juce::Colour (0xff3c3c3c), ring.getBottomRight(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffb8b8b8), ring.getTopLeft(), juce::Colour (0xff3c3c3c),
+                                             ring.getBottomRight(), false));
     g.fillPath (shape (ring));
     g.setColour (juce::Colour (0xff121212));
     g.fillPath (shape (control.expanded (margin * 0.45f)));
@@ -141,8 +147,8 @@ void drawFaceplate (juce::Image& image, const PanelLayout& layout, float scale)
         g.setColour (juce::Colours::black.withAlpha (0.35f));
         g.fillEllipse (juce::Rectangle<float> (58.0f, 58.0f).withCentre (centre.translated (0.0f, 2.0f)));
         drawKnobScale (g, centre);
-        drawEmbossedText (g, knobLabels[i], { centre.x - 40.0f, centre.y - 47.0f, 80.0f, 11.0f },
-                          sansFont (9.5f), cream, 0.8f);
+        drawEmbossedText (g, knobLabels[i], { centre.x - 40.0f, centre.y - 47.0f, 80.0f, 11.0f }, sansFont (9.5f),
+                          cream, 0.8f);
     }
 
     drawBezel (g, layout.power, 5.0f);
@@ -151,13 +157,16 @@ void drawFaceplate (juce::Image& image, const PanelLayout& layout, float scale)
     const auto labelFont = sansFont (8.0f);
     drawEmbossedText (g, "POWER", { 62.0f, layout.power.getCentreY() - 5.0f, 36.0f, 10.0f }, labelFont, cream, 0.7f);
     if (layout.grille)
-        drawEmbossedText (g, "CLIP", layout.led.withY (layout.led.getY() - 15.0f).withHeight (10.0f).expanded (6.0f, 0.0f),
+        drawEmbossedText (g, "CLIP",
+                          layout.led.withY (layout.led.getY() - 15.0f).withHeight (10.0f).expanded (6.0f, 0.0f),
                           labelFont, cream, 0.7f);
 
     const auto inset = 9.0f;
     for (auto corner : { plate.getTopLeft(), plate.getTopRight(), plate.getBottomLeft(), plate.getBottomRight() })
-        drawScrew (g, { corner.x + (corner.x < plate.getCentreX() ? inset : -inset),
-                        corner.y + (corner.y < plate.getCentreY() ? inset : -inset) }, 3.2f);
+        drawScrew (g,
+                   { corner.x + (corner.x < plate.getCentreX() ? inset : -inset),
+                     corner.y + (corner.y < plate.getCentreY() ? inset : -inset) },
+                   3.2f);
 }
 
 void drawGrille (juce::Image& image, float scale)
@@ -180,7 +189,8 @@ void drawGrille (juce::Image& image, float scale)
     drawEmbossedText (g, "Marvok", badge.withHeight (92.0f), serifFont (78.0f, juce::Font::bold | juce::Font::italic),
                       gold, 3.0f);
     drawEmbossedText (g, "904R", badge.withTrimmedTop (88.0f).withHeight (40.0f), sansFont (30.0f), cream, 2.0f);
-    drawEmbossedText (g, "G U I T A R   A M P L I F I E R", { 300, 276, 400, 16 }, sansFont (11.0f), cream.withAlpha (0.75f), 1.0f);
+    drawEmbossedText (g, "G U I T A R   A M P L I F I E R", { 300, 276, 400, 16 }, sansFont (11.0f),
+                      cream.withAlpha (0.75f), 1.0f);
 }
 
 juce::Image drawPanel (int width, int height, const PanelLayout& layout)
@@ -193,24 +203,19 @@ juce::Image drawPanel (int width, int height, const PanelLayout& layout)
     if (layout.grille)
         drawGrille (image, scale);
     drawFaceplate (image, layout, scale);
-    if (! layout.grille)
+    if (!layout.grille)
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        drawEmbossedText (g, "Marvok", { 14, 30, 82, 28 }, serifFont (21.0f, juce::Font::bold | juce::Font::italic), gold, 1.5f);
+        drawEmbossedText (g, "Marvok", { 14, 30, 82, 28 }, serifFont (21.0f, juce::Font::bold | juce::Font::italic),
+                          gold, 1.5f);
         drawEmbossedText (g, "904R", { 14, 56, 82, 18 }, sansFont (13.0f), cream, 1.0f);
     }
     return image;
 }
 } // namespace
 
-juce::Image drawFullBackground (int width, int height)
-{
-    return drawPanel (width, height, fullLayout);
-}
+juce::Image drawFullBackground (int width, int height) { return drawPanel (width, height, fullLayout); }
 
-juce::Image drawReducedBackground (int width, int height)
-{
-    return drawPanel (width, height, reducedLayout);
-}
+juce::Image drawReducedBackground (int width, int height) { return drawPanel (width, height, reducedLayout); }
 } // namespace marvok::assets

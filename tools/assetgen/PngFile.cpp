@@ -13,7 +13,8 @@ constexpr char filler[] = "Marvok 904R artwork, drawn by marvok-assetgen. ";
 
 uint32_t crc32 (const uint8_t* data, size_t size)
 {
-    static const auto table = [] {
+    static const auto table = []
+    {
         std::array<uint32_t, 256> t {};
         for (uint32_t n = 0; n < 256; ++n)
         {

@@ -35,13 +35,14 @@ void printClass (std::ostream& out, int index, const ClassRecord& c)
     out << "  class " << index << ": " << quoted (c.name) << "\n"
         << "    category       " << c.category << "\n"
         << "    cid            " << toHexBytes (c.cid) << "  (" << asFuidText (c.cid) << ")\n"
-        << "    cardinality    " << c.cardinality << " (0x" << juce::String::toHexString (c.cardinality).toUpperCase() << ")\n"
+        << "    cardinality    " << c.cardinality << " (0x" << juce::String::toHexString (c.cardinality).toUpperCase()
+        << ")\n"
         << "    classFlags     " << (int) c.classFlags << "\n"
         << "    subCategories  " << c.subCategories << "\n"
         << "    vendor         " << c.vendor << "\n"
         << "    version        " << c.version << "\n"
         << "    sdkVersion     " << c.sdkVersion << "\n";
-    if (! c.hasUnicode)
+    if (!c.hasUnicode)
         out << "    unicode        not offered\n";
     else
         out << "    unicode        " << quoted (c.nameW) << ", " << c.categoryW << ", " << c.subCategoriesW << ", "
@@ -52,12 +53,18 @@ juce::String flagNames (Steinberg::int32 flags)
 {
     using Info = Steinberg::Vst::ParameterInfo;
     juce::StringArray names;
-    if (flags & Info::kCanAutomate) names.add ("automatable");
-    if (flags & Info::kIsReadOnly) names.add ("read-only");
-    if (flags & Info::kIsBypass) names.add ("bypass");
-    if (flags & Info::kIsProgramChange) names.add ("program-change");
-    if (flags & Info::kIsList) names.add ("list");
-    if (flags & Info::kIsHidden) names.add ("hidden");
+    if (flags & Info::kCanAutomate)
+        names.add ("automatable");
+    if (flags & Info::kIsReadOnly)
+        names.add ("read-only");
+    if (flags & Info::kIsBypass)
+        names.add ("bypass");
+    if (flags & Info::kIsProgramChange)
+        names.add ("program-change");
+    if (flags & Info::kIsList)
+        names.add ("list");
+    if (flags & Info::kIsHidden)
+        names.add ("hidden");
     return names.joinIntoString (",");
 }
 
@@ -77,13 +84,13 @@ void printParameters (std::ostream& out, const std::vector<ParameterRecord>& par
     }
 }
 
-void printRenderSummary (std::ostream& out, const juce::File& file, const juce::AudioBuffer<float>& buffer,
-                         double rate, int block, const RenderResult& r)
+void printRenderSummary (std::ostream& out, const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate,
+                         int block, const RenderResult& r)
 {
     const auto audioSeconds = buffer.getNumSamples() / rate;
-    out << std::fixed << std::setprecision (2)
-        << "output:     " << file.getFullPathName() << " (" << buffer.getNumChannels() << " ch, " << juce::roundToInt (rate) << " Hz, "
-        << buffer.getNumSamples() << " frames, " << audioSeconds << " s, block " << block << ")\n"
+    out << std::fixed << std::setprecision (2) << "output:     " << file.getFullPathName() << " ("
+        << buffer.getNumChannels() << " ch, " << juce::roundToInt (rate) << " Hz, " << buffer.getNumSamples()
+        << " frames, " << audioSeconds << " s, block " << block << ")\n"
         << "peak:       " << peakDecibels (buffer) << " dBFS\n"
         << "rms:        " << rmsDecibels (buffer) << " dBFS\n"
         << "latency:    " << r.latency << " samples (compensated)\n"
@@ -99,8 +106,8 @@ int fail (std::ostream& err, const juce::String& message)
 }
 
 // Loads the plug-in and applies --program then every --set, in command-line order.
-std::unique_ptr<juce::AudioPluginInstance> loadConfigured (const juce::File& bundle, Options& o, double rate,
-                                                           int block, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadConfigured (const juce::File& bundle, Options& o, double rate, int block,
+                                                           juce::String& error)
 {
     auto plugin = loadHostedPlugin (bundle, rate, block, error);
     if (plugin == nullptr)
@@ -108,14 +115,14 @@ std::unique_ptr<juce::AudioPluginInstance> loadConfigured (const juce::File& bun
     if (o.has ("program"))
     {
         const auto program = o.number ("program", 0, 1000);
-        if (! program || ! selectProgram (*plugin, (int) *program, error))
+        if (!program || !selectProgram (*plugin, (int) *program, error))
         {
             error = program ? error : o.error;
             return {};
         }
     }
     for (auto& s : o.settings)
-        if (! applySetting (*plugin, s, error))
+        if (!applySetting (*plugin, s, error))
             return {};
     return plugin;
 }
@@ -189,11 +196,11 @@ int runRender (const juce::StringArray& args, std::ostream& out, std::ostream& e
     juce::AudioBuffer<float> input;
     double rate = 0;
     juce::String error;
-    if (! readWav (inFile, input, rate, error))
+    if (!readWav (inFile, input, rate, error))
         return fail (err, error);
 
     double blockSize = 512;
-    if (! o.readNumber ("rate", 8000, 768000, rate) || ! o.readNumber ("block", 1, 65536, blockSize))
+    if (!o.readNumber ("rate", 8000, 768000, rate) || !o.readNumber ("block", 1, 65536, blockSize))
         return fail (err, o.error);
     const auto block = (int) blockSize;
 
@@ -202,7 +209,7 @@ int runRender (const juce::StringArray& args, std::ostream& out, std::ostream& e
         return fail (err, error);
 
     const auto result = renderThrough (*plugin, input, rate, block);
-    if (! writeWav (outFile, result.output, rate, error))
+    if (!writeWav (outFile, result.output, rate, error))
         return fail (err, error);
     printRenderSummary (out, outFile, result.output, rate, block, result);
     return 0;
@@ -211,7 +218,8 @@ int runRender (const juce::StringArray& args, std::ostream& out, std::ostream& e
 int runState (const juce::StringArray& args, std::ostream& out, std::ostream& err)
 {
     auto o = Options::parse (args, { "program", "set", "save-again" });
-    if (o.error.isNotEmpty() || o.positional.size() != 3 || ! juce::StringArray { "save", "load" }.contains (o.positional[1]))
+    if (o.error.isNotEmpty() || o.positional.size() != 3
+        || !juce::StringArray { "save", "load" }.contains (o.positional[1]))
         return fail (err, o.error.isNotEmpty() ? o.error : juce::String (usage()));
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -227,14 +235,14 @@ int runState (const juce::StringArray& args, std::ostream& out, std::ostream& er
         const auto state = getComponentState (*plugin);
         if (state.isEmpty())
             return fail (err, "could not save the component state to " + file.getFullPathName());
-        if (! writeOutputFile (file, state, error))
+        if (!writeOutputFile (file, state, error))
             return fail (err, error);
         out << "saved " << (int) state.getSize() << " bytes of component state to " << file.getFullPathName() << "\n";
         return 0;
     }
 
     juce::MemoryBlock state;
-    if (! file.loadFileAsData (state) || state.isEmpty())
+    if (!file.loadFileAsData (state) || state.isEmpty())
         return fail (err, "cannot read " + file.getFullPathName());
     auto plugin = loadHostedPlugin (bundle, 48000, 512, error);
     if (plugin == nullptr)
@@ -243,13 +251,14 @@ int runState (const juce::StringArray& args, std::ostream& out, std::ostream& er
 
     out << "restored " << (int) state.getSize() << " bytes from " << file.getFullPathName() << "\n";
     for (auto* p : plugin->getParameters())
-        out << "  " << std::left << std::setw (16) << p->getName (64) << std::right << " = " << describeValue (*p) << "\n";
+        out << "  " << std::left << std::setw (16) << p->getName (64) << std::right << " = " << describeValue (*p)
+            << "\n";
 
     if (o.has ("save-again"))
     {
         const auto again = getComponentState (*plugin);
         const auto copy = cwd.getChildFile (o.single["save-again"]);
-        if (! writeOutputFile (copy, again, error))
+        if (!writeOutputFile (copy, again, error))
             return fail (err, error);
         out << "saved again to " << copy.getFullPathName() << ": "
             << (again == state ? "identical to the loaded state" : "differs from the loaded state") << "\n";
@@ -264,13 +273,13 @@ int runRiff (const juce::StringArray& args, std::ostream& out, std::ostream& err
         return fail (err, o.error.isNotEmpty() ? o.error : juce::String (usage()));
 
     double rate = 48000, seconds = 8;
-    if (! o.readNumber ("rate", 8000, 768000, rate) || ! o.readNumber ("seconds", 0.01, 600, seconds))
+    if (!o.readNumber ("rate", 8000, 768000, rate) || !o.readNumber ("seconds", 0.01, 600, seconds))
         return fail (err, o.error);
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.positional[0]);
     const auto riff = synthesiseRiff (rate, seconds);
     juce::String error;
-    if (! writeWav (file, riff, rate, error))
+    if (!writeWav (file, riff, rate, error))
         return fail (err, error);
     out << "riff:       " << file.getFullPathName() << " (" << riff.getNumChannels() << " ch, " << (int) rate << " Hz, "
         << riff.getNumSamples() << " frames)\n";

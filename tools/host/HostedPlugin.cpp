@@ -4,8 +4,8 @@
 
 namespace marvok::host
 {
-std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& bundle, double sampleRate,
-                                                             int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                             juce::String& error)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -70,7 +70,7 @@ bool applySetting (juce::AudioPluginInstance& plugin, const juce::String& assign
 {
     const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
     const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
-    if (id.isEmpty() || ! assignment.contains ("=") || ! text.containsOnly ("0123456789.-+eE") || text.isEmpty())
+    if (id.isEmpty() || !assignment.contains ("=") || !text.containsOnly ("0123456789.-+eE") || text.isEmpty())
     {
         error = "--set expects id=value with a number, got \"" + assignment + "\"";
         return false;
@@ -85,7 +85,7 @@ bool applySetting (juce::AudioPluginInstance& plugin, const juce::String& assign
 
     juce::String why;
     const auto normalised = plainToNormalised (*param, text.getDoubleValue(), why);
-    if (! normalised)
+    if (!normalised)
     {
         error = id + ": " + why;
         return false;

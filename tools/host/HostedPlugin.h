@@ -8,8 +8,8 @@
 namespace marvok::host
 {
 // Loads the bundle's effect through JUCE's VST3 host, prepared for the given rate and block size.
-std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& bundle, double sampleRate,
-                                                             int blockSize, juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (const juce::File& bundle, double sampleRate, int blockSize,
+                                                             juce::String& error);
 
 // Finds a hosted parameter by the plug-in's string ID ("drive"), by JUCE's hosted ID
 // (the VST3 parameter number as text) or by its name ("Amp Drive", "Program").

@@ -1,12 +1,12 @@
 #include "host/ModuleLibrary.h"
 
 #if JUCE_WINDOWS
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
- #include <dlfcn.h>
+#include <dlfcn.h>
 #endif
 
 namespace marvok::host
@@ -54,7 +54,7 @@ void unloadBinary (void* handle)
 
 juce::File ModuleLibrary::binaryFor (const juce::File& bundle)
 {
-    if (! bundle.isDirectory())
+    if (!bundle.isDirectory())
         return bundle;
     return bundle.getChildFile (platformFolder).getChildFile (bundle.getFileNameWithoutExtension() + binaryExtension);
 }
@@ -92,7 +92,7 @@ bool ModuleLibrary::open (const juce::File& binary, juce::String& error)
 #else
     entered = entry (handle);
 #endif
-    if (! entered)
+    if (!entered)
     {
         error = juce::String (entryName()) + " returned false";
         close();

@@ -8,13 +8,13 @@ Options Options::parse (const juce::StringArray& args, const juce::StringArray& 
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
-        if (! a.startsWith ("--"))
+        if (!a.startsWith ("--"))
         {
             o.positional.add (a);
             continue;
         }
         const auto name = a.substring (2);
-        if (! known.contains (name))
+        if (!known.contains (name))
         {
             o.error = "unknown option " + a;
             return o;
@@ -37,7 +37,7 @@ std::optional<double> Options::number (const juce::String& name, double low, dou
 {
     const auto text = single[name].trim();
     const auto value = text.getDoubleValue();
-    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE") || value < low || value > high)
+    if (text.isEmpty() || !text.containsOnly ("0123456789.-+eE") || value < low || value > high)
     {
         error = "--" + name + " must be a number from " + juce::String (low) + " to " + juce::String (high);
         return {};
@@ -47,7 +47,7 @@ std::optional<double> Options::number (const juce::String& name, double low, dou
 
 bool Options::readNumber (const juce::String& name, double low, double high, double& target)
 {
-    if (! has (name))
+    if (!has (name))
         return true;
     const auto value = number (name, low, high);
     if (value)

@@ -12,7 +12,7 @@ struct Options
 {
     juce::StringArray positional;
     juce::StringPairArray single; // last value of each option
-    juce::StringArray settings;   // every --set, in order
+    juce::StringArray settings; // every --set, in order
     juce::String error;
 
     static Options parse (const juce::StringArray& args, const juce::StringArray& known);

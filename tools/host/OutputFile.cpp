@@ -1,13 +1,13 @@
 #include "host/OutputFile.h"
 
-#if ! JUCE_WINDOWS
- #include <cerrno>
- #include <climits>
- #include <cstdlib>
- #include <cstring>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#if !JUCE_WINDOWS
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace marvok::host
@@ -22,7 +22,7 @@ bool writeOutputFile (const juce::File& file, const juce::MemoryBlock& bytes, ju
         error = "cannot write " + file.getFullPathName() + ": it is a directory";
         return false;
     }
-    if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
+    if (!file.replaceWithData (bytes.getData(), bytes.getSize()))
     {
         error = "cannot write " + file.getFullPathName();
         return false;
@@ -32,10 +32,7 @@ bool writeOutputFile (const juce::File& file, const juce::MemoryBlock& bytes, ju
 #else
 namespace
 {
-juce::String failure (const juce::String& path, const juce::String& why)
-{
-    return "cannot write " + path + ": " + why;
-}
+juce::String failure (const juce::String& path, const juce::String& why) { return "cannot write " + path + ": " + why; }
 
 juce::String systemError (int code = errno) { return juce::String (std::strerror (code)); }
 
@@ -67,7 +64,7 @@ bool writeIntoSpecialFile (const juce::String& path, const juce::MemoryBlock& by
     auto ok = writeAll (fd, bytes);
     const auto code = errno;
     ok = (::close (fd) == 0) && ok;
-    if (! ok)
+    if (!ok)
         error = failure (path, systemError (code));
     return ok;
 }
@@ -84,8 +81,9 @@ int createSibling (const juce::File& target, juce::String& siblingPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        siblingPath = target.getSiblingFile ("." + target.getFileName() + ".tmp-" + juce::String ((int) ::getpid())
-                                             + "-" + juce::String (attempt))
+        siblingPath = target
+                          .getSiblingFile ("." + target.getFileName() + ".tmp-" + juce::String ((int) ::getpid()) + "-"
+                                           + juce::String (attempt))
                           .getFullPathName();
         const auto fd = ::open (siblingPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
@@ -112,7 +110,7 @@ bool replaceRegularFile (const juce::File& target, mode_t mode, const juce::Memo
         ok = false;
         code = errno;
     }
-    if (! ok)
+    if (!ok)
     {
         ::unlink (temporary.toRawUTF8());
         error = failure (target.getFullPathName(), systemError (code));
@@ -124,16 +122,21 @@ bool replaceRegularFile (const juce::File& target, mode_t mode, const juce::Memo
 bool writeOutputFile (const juce::File& file, const juce::MemoryBlock& bytes, juce::String& error)
 {
     const auto path = file.getFullPathName();
-    struct stat status {};
+    struct stat status
+    {
+    };
 
     // stat follows symbolic links: what counts is what the path finally names.
     if (::stat (path.toRawUTF8(), &status) != 0)
     {
         const auto code = errno;
-        struct stat link {};
+        struct stat link
+        {
+        };
         if (code != ENOENT || ::lstat (path.toRawUTF8(), &link) == 0)
         {
-            error = failure (path, code == ENOENT ? juce::String ("it is a symbolic link to nothing") : systemError (code));
+            error =
+                failure (path, code == ENOENT ? juce::String ("it is a symbolic link to nothing") : systemError (code));
             return false;
         }
         return replaceRegularFile (file, modeForNewFile(), bytes, error);
@@ -144,7 +147,7 @@ bool writeOutputFile (const juce::File& file, const juce::MemoryBlock& bytes, ju
         error = failure (path, "it is a directory");
         return false;
     }
-    if (! S_ISREG (status.st_mode))
+    if (!S_ISREG (status.st_mode))
         return writeIntoSpecialFile (path, bytes, error);
 
     char resolved[PATH_MAX];

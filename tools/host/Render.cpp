@@ -36,12 +36,11 @@ float toDecibels (double gain)
 }
 } // namespace
 
-RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
-                            double sampleRate, int blockSize, bool compensateLatency,
-                            const BeforeBlock& beforeBlock)
+RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input, double sampleRate,
+                            int blockSize, bool compensateLatency, const BeforeBlock& beforeBlock)
 {
     const auto channels = input.getNumChannels();
-    if (! useChannelCount (plugin, channels))
+    if (!useChannelCount (plugin, channels))
         useChannelCount (plugin, 2);
     plugin.setNonRealtime (true);
     plugin.prepareToPlay (sampleRate, blockSize);
@@ -51,7 +50,8 @@ RenderResult renderThrough (juce::AudioPluginInstance& plugin, const juce::Audio
     const auto skip = compensateLatency ? result.latency : 0;
     const auto length = input.getNumSamples();
     const auto total = length + skip;
-    const auto busChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), channels);
+    const auto busChannels =
+        juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), channels);
 
     result.output.setSize (channels, length);
     result.output.clear();
@@ -150,7 +150,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
             return false;
         }
         stream.release(); // the writer owns the stream now
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        if (!writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
         {
             error = "cannot encode the WAV data for " + file.getFullPathName();
             return false;

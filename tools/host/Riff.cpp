@@ -10,9 +10,9 @@ namespace
 {
 struct Note
 {
-    double beat;            // start, in beats from the bar line
-    double beats;           // length before the string is damped
-    std::vector<int> midi;  // one string per note: a power chord is root, fifth, octave
+    double beat; // start, in beats from the bar line
+    double beats; // length before the string is damped
+    std::vector<int> midi; // one string per note: a power chord is root, fifth, octave
     bool palmMuted;
 };
 
@@ -20,11 +20,20 @@ struct Note
 const std::vector<Note>& pattern()
 {
     static const std::vector<Note> notes {
-        { 0.0, 0.5, { 40, 47, 52 }, false }, { 0.5, 0.25, { 40 }, true }, { 0.75, 0.25, { 40 }, true },
-        { 1.0, 0.5, { 43, 50, 55 }, false }, { 1.5, 0.25, { 40 }, true }, { 1.75, 0.25, { 40 }, true },
-        { 2.0, 1.0, { 45, 52, 57 }, false }, { 3.0, 0.5, { 40 }, true },  { 3.5, 0.5, { 47 }, false },
-        { 4.0, 0.5, { 40, 47, 52 }, false }, { 4.5, 0.25, { 40 }, true }, { 4.75, 0.25, { 40 }, true },
-        { 5.0, 0.5, { 46, 53, 58 }, false }, { 5.5, 0.5, { 45, 52, 57 }, false },
+        { 0.0, 0.5, { 40, 47, 52 }, false },
+        { 0.5, 0.25, { 40 }, true },
+        { 0.75, 0.25, { 40 }, true },
+        { 1.0, 0.5, { 43, 50, 55 }, false },
+        { 1.5, 0.25, { 40 }, true },
+        { 1.75, 0.25, { 40 }, true },
+        { 2.0, 1.0, { 45, 52, 57 }, false },
+        { 3.0, 0.5, { 40 }, true },
+        { 3.5, 0.5, { 47 }, false },
+        { 4.0, 0.5, { 40, 47, 52 }, false },
+        { 4.5, 0.25, { 40 }, true },
+        { 4.75, 0.25, { 40 }, true },
+        { 5.0, 0.5, { 46, 53, 58 }, false },
+        { 5.5, 0.5, { 45, 52, 57 }, false },
         { 6.0, 2.0, { 40, 47, 52, 56 }, false },
     };
     return notes;
@@ -35,8 +44,8 @@ constexpr double secondsPerBeat = 0.5;
 
 // One plucked string added into out from sample start: a noise burst circulating through a
 // delay line whose averaging filter loses highs each round trip.
-void pluck (std::vector<float>& out, int start, int ringSamples, double frequency, double sampleRate,
-            bool palmMuted, juce::Random& random)
+void pluck (std::vector<float>& out, int start, int ringSamples, double frequency, double sampleRate, bool palmMuted,
+            juce::Random& random)
 {
     const auto period = juce::jmax (2, (int) std::lround (sampleRate / frequency));
     std::vector<float> line ((size_t) period);
@@ -86,8 +95,8 @@ juce::AudioBuffer<float> synthesiseRiff (double sampleRate, double seconds)
             for (size_t s = 0; s < note.midi.size(); ++s)
             {
                 const auto strum = (int) (s * 0.006 * sampleRate); // strings struck one after another
-                pluck (mix, start + strum, ring, juce::MidiMessage::getMidiNoteInHertz (note.midi[s]),
-                       sampleRate, note.palmMuted, random);
+                pluck (mix, start + strum, ring, juce::MidiMessage::getMidiNoteInHertz (note.midi[s]), sampleRate,
+                       note.palmMuted, random);
             }
         }
     }

@@ -51,19 +51,20 @@ int runSnapshot (const juce::StringArray& args, std::ostream& out, std::ostream&
     juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
 
     auto* peer = editor->getPeer();
-    const auto image = peer != nullptr ? grabNativeWindow (peer->getNativeHandle(), editor->getWidth(), editor->getHeight())
-                                       : juce::Image();
+    const auto image = peer != nullptr
+                           ? grabNativeWindow (peer->getNativeHandle(), editor->getWidth(), editor->getHeight())
+                           : juce::Image();
     editor.reset();
 
     const auto file = cwd.getChildFile (o.positional[1]);
     juce::PNGImageFormat png;
     juce::MemoryOutputStream encoded;
-    if (! image.isValid() || ! png.writeImageToStream (image, encoded))
+    if (!image.isValid() || !png.writeImageToStream (image, encoded))
     {
         err << "marvok-host: could not capture the editor into " << file.getFullPathName() << "\n";
         return 1;
     }
-    if (! writeOutputFile (file, encoded.getMemoryBlock(), error))
+    if (!writeOutputFile (file, encoded.getMemoryBlock(), error))
     {
         err << "marvok-host: " << error << "\n";
         return 1;

@@ -1,14 +1,13 @@
 #include "host/Vst3Module.h"
 #include "host/Vst3Strings.h"
 
-
 namespace marvok::host
 {
 using namespace Steinberg;
 
 namespace
 {
-using GetFactoryProc = IPluginFactory* (PLUGIN_API*) ();
+using GetFactoryProc = IPluginFactory*(PLUGIN_API*) ();
 
 template <size_t N>
 std::array<std::uint8_t, 16> toBytes (const char (&cid)[N])
@@ -33,14 +32,14 @@ juce::File Vst3Module::sharedObjectFor (const juce::File& bundle) { return Modul
 std::unique_ptr<Vst3Module> Vst3Module::open (const juce::File& bundle, juce::String& error)
 {
     const auto binary = sharedObjectFor (bundle);
-    if (! binary.existsAsFile())
+    if (!binary.existsAsFile())
     {
         error = "no VST3 module at " + binary.getFullPathName();
         return {};
     }
 
     auto library = std::make_unique<ModuleLibrary>();
-    if (! library->open (binary, error))
+    if (!library->open (binary, error))
         return {};
 
     auto getFactory = reinterpret_cast<GetFactoryProc> (library->symbol ("GetPluginFactory"));

@@ -2,7 +2,6 @@
 #include "host/BlockStream.h"
 #include "host/Vst3Strings.h"
 
-
 namespace marvok::host
 {
 using namespace Steinberg;
@@ -112,7 +111,8 @@ int Vst3Plugin::countEventBuses() const
 
 std::vector<ParameterRecord> Vst3Plugin::readParameters() const
 {
-    const auto textAt = [this] (ParamID id, double normalised) {
+    const auto textAt = [this] (ParamID id, double normalised)
+    {
         String128 text {};
         return controller->getParamStringByValue (id, normalised, text) == kResultOk ? fromVst (text) : juce::String();
     };
