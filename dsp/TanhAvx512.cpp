@@ -3,11 +3,6 @@
 #include "dsp/TanhLanes.h"
 #include "dsp/TanhVectorForms.h"
 
-// GCC's AVX-512 intrinsics start from a deliberately undefined vector (initialised from itself),
-// which its uninitialised-use warning flags once they are inlined into the two-vector loop.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
 #include <immintrin.h>
 
 namespace marvok::dsp::tanhdetail
@@ -53,10 +48,10 @@ struct Avx512
 };
 } // namespace
 
-void tanhAvx512 (const float* in, float* out, size_t n) noexcept { tanhArray<Twice<Avx512>> (in, out, n); }
+void tanhAvx512 (const float* in, float* out, size_t n) noexcept { tanhArray<Avx512> (in, out, n); }
 
 void saturateAvx512 (const float* in, float* out, size_t n, float gain) noexcept
 {
-    saturateArray<Twice<Avx512>> (in, out, n, gain);
+    saturateArray<Avx512> (in, out, n, gain);
 }
 } // namespace marvok::dsp::tanhdetail

@@ -48,10 +48,10 @@ struct Sse2
 };
 } // namespace
 
-void tanhSse2 (const float* in, float* out, size_t n) noexcept { tanhArray<Twice<Sse2>> (in, out, n); }
+void tanhSse2 (const float* in, float* out, size_t n) noexcept { tanhArray<Sse2> (in, out, n); }
 
 void saturateSse2 (const float* in, float* out, size_t n, float gain) noexcept
 {
-    saturateArray<Twice<Sse2>> (in, out, n, gain);
+    saturateArray<Sse2> (in, out, n, gain);
 }
 } // namespace marvok::dsp::tanhdetail
