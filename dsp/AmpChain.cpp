@@ -21,15 +21,15 @@ void AmpChain::release() noexcept { oversampling.release(); }
 bool AmpChain::process (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept
 {
     const auto channels = juce::jmin (block.getNumChannels(), (size_t) preparedSpec.numChannels);
-    const auto pieceLength = (size_t) preparedSpec.maximumBlockSize;
-    if (!isPrepared() || channels == 0 || pieceLength == 0)
+    const auto chunkLength = (size_t) preparedSpec.maximumBlockSize;
+    if (!isPrepared() || channels == 0 || chunkLength == 0)
         return false;
 
     const auto whole = block.getSubsetChannelBlock (0, channels);
     const auto n = whole.getNumSamples();
     bool clipped = false;
-    for (size_t start = 0; start < n; start += pieceLength)
-        clipped = runStages (whole.getSubBlock (start, juce::jmin (pieceLength, n - start)), parameters) || clipped;
+    for (size_t start = 0; start < n; start += chunkLength)
+        clipped = runStages (whole.getSubBlock (start, juce::jmin (chunkLength, n - start)), parameters) || clipped;
     return clipped;
 }
 

@@ -17,9 +17,10 @@ namespace marvok::dsp
 class AmpChain
 {
 public:
-    // Builds every stage for the spec (at most two channels: more are prepared as two, none as
-    // one) with the smoothers at the given parameters' gains, clears every state, and returns the
-    // latency in host samples, the same for every oversampling choice.
+    // Builds every stage for the given sample rate, block size and channel count (at most two
+    // channels: more are prepared as two, none as one) with the smoothers at the given
+    // parameters' gains, clears every state, and returns the latency in host samples, the same
+    // for every oversampling choice.
     int prepare (const juce::dsp::ProcessSpec& spec, const ChainParameters& parameters);
 
     // Frees the oversamplers and delay lines; everything else keeps what it holds.
@@ -29,7 +30,7 @@ public:
     bool isPrepared() const noexcept { return oversampling.isPrepared(); }
 
     // Runs the chain in place on the block's first channels (as many as prepared). A block longer
-    // than the prepared size, outside the host's contract, is processed in pieces of that size.
+    // than the prepared size, outside the host's contract, is processed in chunks of that size.
     // Returns whether any sample reached the clip level before the soft clip.
     bool process (juce::dsp::AudioBlock<float> block, const ChainParameters& parameters) noexcept;
 

@@ -16,7 +16,7 @@ public:
     using LatencyDelay = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
     static constexpr size_t numChoices = 3;
 
-    // Builds the oversamplers and delay lines for the spec's channel count and block size and
+    // Builds the oversamplers and delay lines for the given channel count and block size and
     // returns the common latency in host samples.
     int prepare (const juce::dsp::ProcessSpec& spec);
 

@@ -144,8 +144,8 @@ public:
         for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
         {
             const int length = juce::jmin (blockSize, buffer.getNumSamples() - start);
-            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-            process (piece);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            process (block);
         }
     }
 
