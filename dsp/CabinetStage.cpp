@@ -10,15 +10,17 @@ void CabinetStage::prepare (const juce::dsp::ProcessSpec& spec)
 
 void CabinetStage::process (juce::dsp::AudioBlock<float> block, bool bypassed) noexcept
 {
-    const auto n = (int) block.getNumSamples();
-    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        preCabinetBuffer.copyFrom ((int) ch, 0, block.getChannelPointer (ch), n);
+    if (!bypassed)
+    {
+        cabinetConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+        return;
+    }
 
+    const auto dry = juce::dsp::AudioBlock<float> (preCabinetBuffer)
+                         .getSubsetChannelBlock (0, block.getNumChannels())
+                         .getSubBlock (0, block.getNumSamples());
+    dry.copyFrom (block);
     cabinetConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-
-    if (bypassed)
-        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-            juce::FloatVectorOperations::copy (block.getChannelPointer (ch), preCabinetBuffer.getReadPointer ((int) ch),
-                                               n);
+    block.copyFrom (dry);
 }
 } // namespace marvok::dsp

@@ -273,16 +273,20 @@ void processLanes (PreampChannelState* states, float* const* channels, size_t ho
     {
         const size_t count = juce::jmin (hostPerChunk, hostSamples - first);
         const size_t offset = first * factor, frames = count * factor;
-        for (size_t i = 0; i < frames; ++i)
-            for (size_t ch = 0; ch < L::channels; ++ch)
-                work[i * L::channels + ch] = channels[ch][offset + i];
+        // One channel is already laid out as its lanes: it is worked on where it is.
+        float* const w = L::channels == 1 ? channels[0] + offset : work;
+        if constexpr (L::channels > 1)
+            for (size_t i = 0; i < frames; ++i)
+                for (size_t ch = 0; ch < L::channels; ++ch)
+                    work[i * L::channels + ch] = channels[ch][offset + i];
 
-        Chunk<L> chunk { lanes, coefficients, work, perSample + first, count, factor };
+        Chunk<L> chunk { lanes, coefficients, w, perSample + first, count, factor };
         runStages (chunk, v);
 
-        for (size_t i = 0; i < frames; ++i)
-            for (size_t ch = 0; ch < L::channels; ++ch)
-                channels[ch][offset + i] = work[i * L::channels + ch];
+        if constexpr (L::channels > 1)
+            for (size_t i = 0; i < frames; ++i)
+                for (size_t ch = 0; ch < L::channels; ++ch)
+                    channels[ch][offset + i] = work[i * L::channels + ch];
     }
     storeLanes<L> (states, lanes);
 }

@@ -20,7 +20,6 @@ public:
 
     // The per-host-sample values of the next block, to be filled before process.
     PreampSampleValues* sampleValues() noexcept { return perSample.data(); }
-    size_t maxBlockSize() const noexcept { return perSample.size(); }
 
     // Runs the preamp in place on channels[0 .. numChannels) (one or two), each of
     // hostSamples * factor oversampled samples, moving states[0 .. numChannels).

@@ -55,8 +55,6 @@ public:
     // cabinet already due plays from the first block (the convolution builds what is queued then).
     void switchBeforePreparation() noexcept;
 
-    bool isUserFileInUse() const noexcept { return customIrActive.load(); }
-
     // The selection as tests compare it. A waiting file is one accepted and not yet handed over.
     struct View
     {

@@ -40,9 +40,8 @@ MarvokAudioProcessor::ParameterLayout MarvokAudioProcessor::createParameterLayou
 
     for (const auto& row : choices)
     {
-        const auto texts = row.id.index == id::cabinet.index ? getCabinetNames() : choiceTexts (row);
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { row.id.text, 1 }, row.name, texts,
-                                                                  row.defaultIndex));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { row.id.text, 1 }, row.name,
+                                                                  choiceTexts (row), row.defaultIndex));
     }
 
     return layout;

@@ -12,12 +12,8 @@ Parameters::Parameters (juce::AudioProcessorValueTreeState& store)
         jassert (all[(size_t) id.index] != nullptr && plainValues[(size_t) id.index] != nullptr);
     };
 
-    for (const auto& row : params::floats)
-        find (row.id);
-    for (const auto& row : params::switches)
-        find (row.id);
-    for (const auto& row : params::choices)
-        find (row.id);
+    for (const auto id : params::allIds)
+        find (id);
 }
 
 // The table fixes each position's class, and createParameterLayout builds each from its row.
@@ -44,7 +40,6 @@ juce::RangedAudioParameter& Parameters::operator[] (params::ParameterId id) cons
 void Parameters::setPlain (params::ParameterId id, float plainValue) const
 {
     auto& parameter = (*this)[id];
-    const auto& range = parameter.getNormalisableRange();
-    parameter.setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
 }
 } // namespace marvok

@@ -1,6 +1,7 @@
 #include "support/AudioTestSignals.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace marvok::test
@@ -118,6 +119,17 @@ int countNonFinite (const juce::AudioBuffer<float>& buffer)
         count +=
             countIf (buffer.getReadPointer (ch), buffer.getNumSamples(), [] (float x) { return !std::isfinite (x); });
     return count;
+}
+
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
+            != 0)
+            return false;
+    return true;
 }
 
 int countClicks (const Signal& signal, float threshold)

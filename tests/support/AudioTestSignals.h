@@ -32,6 +32,8 @@ int countNaN (const float* samples, int numSamples);
 int countInfinite (const float* samples, int numSamples);
 int countDenormals (const float* samples, int numSamples);
 int countNonFinite (const juce::AudioBuffer<float>& buffer);
+// Whether the two buffers are the same size and hold the same bits, channel by channel.
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 
 // Samples where the second difference exceeds the threshold: a step or a spike in a signal that
 // should be smooth.

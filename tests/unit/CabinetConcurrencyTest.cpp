@@ -19,15 +19,15 @@ public:
     explicit AudioThread (ChainRig& rigToRun) : rig (rigToRun) {}
     ~AudioThread() { stop(); }
 
-    void start (bool moveCabinet)
+    void start()
     {
         thread = std::thread (
-            [this, moveCabinet]
+            [this]
             {
                 juce::AudioBuffer<float> block (2, 64);
                 for (int i = 0; !stopping; ++i)
                 {
-                    if (moveCabinet && i % 16 == 0)
+                    if (i % 16 == 0)
                         rig.set ("cabinet", (float) ((i / 16) % 4));
                     block.clear();
                     rig.process (block);
@@ -79,7 +79,7 @@ TEST (CabinetConcurrency, LoadsAndSelectionsWhileTheAudioThreadSwitches)
     ChainRig rig;
     rig.prepare (48000.0, 64);
     AudioThread audio (rig);
-    audio.start (true);
+    audio.start();
 
     int operations = 0;
     for (; operations < 300 || audio.blocks < 2000; ++operations)

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <math.h>
 
 using namespace marvok::test;
@@ -209,15 +208,6 @@ bool plainOutputLoop (PlainChain& p, const ChainParameters& parameters, float fs
         }
     }
     return clipped;
-}
-
-bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
-            != 0)
-            return false;
-    return true;
 }
 
 // The snapshot a processor's chain would get: the store's defaults with the settings written.

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace marvok::test;
 using namespace marvok::dsp;
 
@@ -47,15 +45,6 @@ const Setting movesInside[] {
       { "tightMode", 0.0f },
       { "mode", 2.0f } },
 };
-
-bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples())
-            != 0)
-            return false;
-    return true;
-}
 
 std::vector<float> stateFloats (const PreampChannelState& state)
 {

@@ -57,9 +57,9 @@ Vst3Module::Vst3Module (std::unique_ptr<ModuleLibrary> l, IPluginFactory* f) : l
 
 Vst3Module::~Vst3Module()
 {
-    // The factory goes before the exit call and the unloading, as hosts release it.
+    // The factory goes before the exit call and the unloading (the library's own destructor,
+    // after this body), as hosts release it.
     factory->release();
-    library->close();
 }
 
 FactoryRecord Vst3Module::readFactoryRecord() const
